@@ -1,0 +1,1 @@
+// Canvas model: settings, construction, view maths and file formats.
