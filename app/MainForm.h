@@ -1,0 +1,121 @@
+// TMainForm: the main window, its controls, commands and calculation state.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "CadCalc.h"
+#include "CalculationState.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QGroupBox;
+class QTabWidget;
+class QWidget;
+class TCadDraw;
+class NamedMutex;
+
+class TMainForm : public QMainWindow, public TCalculationState {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Colours used for drawing and for the field texts.
+  TAlphaColor pattern_color = 0, sheet_cone_color = 0, dimension_color = 0, angle_color = 0,
+              overlap_color = 0, edit_color = 0;
+  static constexpr TAlphaColor kCalculatedColor = 0xFF008000;
+  static constexpr TAlphaColor kCanvasBackground = 0xFF000000;
+
+  QString app_data_path;  // user files folder, with a trailing separator
+
+  // Controls, by their names.
+  QTabWidget* TabControl1 = nullptr;
+  QWidget *TabItem1 = nullptr, *TabItem2 = nullptr, *TabItem3 = nullptr;
+  QLabel* PartNumberLabel = nullptr;
+  QLineEdit* PartNumber = nullptr;
+  QGroupBox *HalfGroupBox = nullptr, *GroupBox1 = nullptr;
+  QRadioButton *FullCone = nullptr, *HalfCone = nullptr;
+  QLineEdit *DiameterA = nullptr, *DiameterB = nullptr, *HeightF = nullptr, *Angle = nullptr,
+            *SideLength = nullptr, *Overlap = nullptr;
+  QLabel *DiameterALabel = nullptr, *DiameterBLabel = nullptr, *HeightLabel = nullptr,
+         *AngleLabel = nullptr, *LengthLabel = nullptr, *OverlapLabel = nullptr;
+  QPushButton *CalcButton = nullptr, *ClearButton = nullptr;
+  QLabel* Label17 = nullptr;
+  QLabel* Image1 = nullptr;
+  QWidget* Rectangle1 = nullptr;
+  QLabel *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr, *Label9 = nullptr,
+         *Label10 = nullptr, *Label13 = nullptr;
+  QLabel *LargeRadius = nullptr, *SmallRadius = nullptr, *AngleA = nullptr, *WidthX = nullptr,
+         *HeightY = nullptr, *Cord = nullptr;
+  QPushButton *SaveCADResult = nullptr, *ZoomAllResult = nullptr;
+  TCadDraw *CadDraw1 = nullptr, *CadDraw2 = nullptr;
+  QLabel *Label15 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label16 = nullptr,
+         *Label19 = nullptr, *Label20 = nullptr;
+  QLineEdit *SheetWidth = nullptr, *SheetHeight = nullptr, *XClearenceEdit = nullptr,
+            *YClearenceEdit = nullptr;
+  QPushButton *SaveCADSheet = nullptr, *ZoomAllSheet = nullptr;
+  QMenu *MenuFile = nullptr, *MenuItem6 = nullptr;
+  QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuPrint = nullptr, *MenuExit = nullptr,
+          *MenuCalculate = nullptr, *MenuItem2 = nullptr, *MenuHelp = nullptr,
+          *MenuAbout = nullptr;
+
+  TCadCalc CadCalc1;
+
+  // Commands and handlers.
+  void FormCreate();
+  void FormResize();
+  void DiameterAClick();
+  void ClearButtonClick();
+  void ZoomAllResultClick() { zoom_all(1); }
+  void ZoomAllSheetClick() { zoom_all(2); }
+  void MenuExitClick();
+  void MenuCalculateClick();
+  void SaveCADResultClick();
+  void SaveCADSheetClick();
+  void MenuOpenClick();
+  void MenuSaveClick();
+  void MenuPrintClick();
+  void MenuHelpClick();
+  void MenuAboutClick();
+
+  void set_colors();
+  void set_default_edit_colors();
+  void set_calculated_edit_color(bool used, QLineEdit* t);
+  void clear_everything();
+  void zoom_all(int X);
+  void set_language(const QString& language);
+
+  double field_value(QLineEdit* t);
+  QString format_number(double x) const;
+  bool calculate_items();
+
+  // Text colour of an edit field as ARGB.
+  static TAlphaColor edit_text_color(const QLineEdit* t);
+  static void set_edit_text_color(QLineEdit* t, TAlphaColor c);
+
+  // Shows a modal message; every user-facing refusal goes through here.
+  void show_message(const QString& text);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build_menu();
+  QWidget* build_input_panel();
+  void build_data_tab();
+  void build_result_tab();
+  void build_sheet_tab();
+  void apply_dark_style();
+
+  std::unique_ptr<NamedMutex> mutex_;
+  bool created_ = false;
+  bool in_resize_ = false;
+};

@@ -1,0 +1,45 @@
+// Ini files (settings, cone data, language): sections and keys without regard to
+// case, values verbatim, other keys and sections kept on write, CR LF line ends.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniFile {
+ public:
+  explicit IniFile(QString path);
+
+  const QString& FileName() const { return path_; }
+  // Whether the file could be read when the object was made (false also when missing).
+  bool Loaded() const { return loaded_; }
+
+  QString ReadString(const QString& section, const QString& key, const QString& def) const;
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+
+  // Writes the whole file atomically; false (and the old file untouched) on failure.
+  bool UpdateFile(QString* error = nullptr) const;
+
+  // Parses text held in memory; used by the constructor and by tests.
+  void SetText(const QString& text);
+  QString Text() const;
+
+ private:
+  struct Line {
+    QString raw;      // the line as read, for comments and blanks
+    QString key;      // empty for a non-entry line
+    QString value;
+  };
+  struct Section {
+    QString name;     // empty for lines before the first header
+    QString header;   // the header line as read
+    std::vector<Line> lines;
+  };
+  const Section* find_section(const QString& name) const;
+
+  QString path_;
+  bool loaded_ = false;
+  std::vector<Section> sections_;
+};
