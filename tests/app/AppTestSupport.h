@@ -1,0 +1,41 @@
+// Shared helpers for the window tests: the offscreen application and modal dialog answering.
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+inline QApplication* test_app() {
+  static int argc = 1;
+  static char name[] = "taperlay_app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Files written by tests go to a scratch user-files folder, never the real one.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return new QApplication(argc, argv);
+  }();
+  return app;
+}
+
+// Answers every message box that opens while it lives and keeps its text.
+class MessageCatcher {
+ public:
+  MessageCatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts.append(box->text());
+        box->accept();
+      }
+    });
+    timer_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
