@@ -30,8 +30,10 @@ namespace {
 constexpr int kPanelWidth = 210;
 constexpr int kMinWidth = 600;
 constexpr int kMinHeight = 400;
-// The dimension fields stand 29-31 apart; a little less than that keeps their frames apart.
+// The dimension fields stand 29-31 apart: a little less height keeps their frames apart,
+// and a small drop keeps them centred on their labels.
 constexpr int kDimEditHeight = 27;
+constexpr int kDimEditDrop = 2;
 
 template <class W>
 W* make(QWidget* parent, const char* name, int x, int y, int w, int h) {
@@ -133,15 +135,15 @@ QWidget* TMainForm::build_input_panel() {
   GroupBox1 = make<QGroupBox>(panel, "GroupBox1", 4, 90, 193, 235);
   GroupBox1->setTitle(QStringLiteral("Enter 3 Cone Dimensions"));
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
-  DiameterA = edit(GroupBox1, "DiameterA", 81, 29, 100, kDimEditHeight, 16);
+  DiameterA = edit(GroupBox1, "DiameterA", 81, 29 + kDimEditDrop, 100, kDimEditHeight, 16);
   DiameterALabel = label(GroupBox1, "DiameterALabel", "Diameter A:", 2, 38, 75, 17, right);
-  DiameterB = edit(GroupBox1, "DiameterB", 81, 58, 100, kDimEditHeight, 16);
+  DiameterB = edit(GroupBox1, "DiameterB", 81, 58 + kDimEditDrop, 100, kDimEditHeight, 16);
   DiameterBLabel = label(GroupBox1, "DiameterBLabel", "Diameter B:", 2, 67, 75, 17, right);
-  HeightF = edit(GroupBox1, "HeightF", 81, 88, 100, kDimEditHeight, 16);
+  HeightF = edit(GroupBox1, "HeightF", 81, 88 + kDimEditDrop, 100, kDimEditHeight, 16);
   HeightLabel = label(GroupBox1, "HeightLabel", "Height:", 2, 97, 75, 17, right);
-  Angle = edit(GroupBox1, "Angle", 81, 118, 100, kDimEditHeight, 16);
+  Angle = edit(GroupBox1, "Angle", 81, 118 + kDimEditDrop, 100, kDimEditHeight, 16);
   AngleLabel = label(GroupBox1, "AngleLabel", "Angle:", 2, 127, 75, 17, right);
-  SideLength = edit(GroupBox1, "SideLength", 81, 149, 100, kDimEditHeight, 16);
+  SideLength = edit(GroupBox1, "SideLength", 81, 149 + kDimEditDrop, 100, kDimEditHeight, 16);
   LengthLabel = label(GroupBox1, "LengthLabel", "Length:", 2, 158, 75, 17, right);
   Overlap = edit(GroupBox1, "Overlap", 81, 192, 100, 32, 16);
   OverlapLabel = label(GroupBox1, "OverlapLabel", "Overlap:", 1, 200, 75, 17, right);
