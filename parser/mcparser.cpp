@@ -14,8 +14,9 @@
 
 namespace {
 
-// Degrees per radian as the program has always written it; deliberately not
-// 180/pi to full precision, so SIN(30) stays where users have seen it.
+// Degrees per radian to ten decimals, deliberately not 180/pi in full: results
+// must match what users of the field know, such as SIN(30) about 1.4E-13
+// below 0.5.
 constexpr double kDegrees = 57.2957795131;
 
 // Limits beyond which a function or a power counts as an arithmetic error.
@@ -117,7 +118,8 @@ constexpr ActionRow Row(Action otherwise, std::initializer_list<Entry> entries) 
 }
 
 constexpr ActionRow OperandStart() {
-  return Row(kErr, {{kNumber, Shift(9)}, {kFuncName, Shift(10)}, {kMinus, Shift(5)}, {kOpen, Shift(8)}});
+  return Row(kErr,
+             {{kNumber, Shift(9)}, {kFuncName, Shift(10)}, {kMinus, Shift(5)}, {kOpen, Shift(8)}});
 }
 
 constexpr std::array<ActionRow, kStates> kActions = {{
