@@ -6,20 +6,20 @@
 #include "mcparser.h"
 
 namespace {
-const std::string kErrorTexts[7] = {
-    "PARALLEL LINES",      "UNDEFINED LINE",        "ARC DOES NOT INTERSECT",
-    "RADIUS DOES NOT INTERSECT", "CONCENTRIC CIRCLES", "CAN'T ALLOCATE MEMORY",
-    "3 POINTS ON SAME LINE"};
+const std::string kErrorTexts[7] = {"PARALLEL LINES",         "UNDEFINED LINE",
+                                    "ARC DOES NOT INTERSECT", "RADIUS DOES NOT INTERSECT",
+                                    "CONCENTRIC CIRCLES",     "CAN'T ALLOCATE MEMORY",
+                                    "3 POINTS ON SAME LINE"};
 
 constexpr double kDistanceCutoff = 100000;
-constexpr double kAxisNudge = 1E-7;    // GetAngle: replaces an exact 0 difference
-constexpr double kMinSlopeDx = 1E-6;   // Point2Lines: near-vertical lines
-constexpr double kMinSlopeDiff = 1E-6; // Point2Lines: near-parallel lines
-constexpr double kTangentTolerance = 1E-5;
+constexpr double kAxisNudge = 1E-7;     // GetAngle: replaces an exact 0 difference
+constexpr double kMinSlopeDx = 1E-6;    // Point2Lines: near-vertical lines
+constexpr double kMinSlopeDiff = 1E-6;  // Point2Lines: near-parallel lines
 }  // namespace
 
 std::string TCadCalc::CalcErr(int index) {
-  if (index >= kCalcParallelLines && index <= kCalcCollinear) return kErrorTexts[index - 902];
+  if (index >= kCalcParallelLines && index <= kCalcCollinear)
+    return kErrorTexts[index - kCalcParallelLines];
   return "Undefined";
 }
 
@@ -42,21 +42,29 @@ double TCadCalc::Distance2Points(const TDPoint& Point1, const TDPoint& Point2) {
 double TCadCalc::GetAngle(double X1, double Y1, double X2, double Y2) {
   if (X1 == X2 && Y1 == Y2) return 0;
   double dy = std::fabs(Y2 - Y1);
-  if (dy == 0) {
+  const bool raisedY = dy == 0;
+  if (raisedY) {
     dy = kAxisNudge;
     Y1 += kAxisNudge;
   }
   double dx = std::fabs(X2 - X1);
-  if (dx == 0) {
+  const bool raisedX = dx == 0;
+  if (raisedX) {
     dx = kAxisNudge;
     X1 += kAxisNudge;
   }
   double a = std::atan(dy / dx) * kCalcDegrees;
-  if (X1 > X2 && Y1 < Y2)
+  // Beyond about 1E9 the raise no longer changes the coordinate; the side it
+  // stands for still decides the quadrant, else a leftward line would read as 0.
+  const bool x1Greater = raisedX || X1 > X2;
+  const bool x1Less = !raisedX && X1 < X2;
+  const bool y1Greater = raisedY || Y1 > Y2;
+  const bool y1Less = !raisedY && Y1 < Y2;
+  if (x1Greater && y1Less)
     a = 180 - a;
-  else if (X1 > X2 && Y1 > Y2)
+  else if (x1Greater && y1Greater)
     a = 180 + a;
-  else if (X1 < X2 && Y1 > Y2)
+  else if (x1Less && y1Greater)
     a = 360 - a;
   return FixAngle(a);
 }
@@ -121,55 +129,4 @@ TDPoint TCadCalc::MidPoint(double X1, double Y1, double Z1, double X2, double Y2
 
 TDPoint TCadCalc::MidPoint2Points(const TDPoint& Point1, const TDPoint& Point2) {
   return MidPoint(Point1.x, Point1.y, Point1.z, Point2.x, Point2.y, Point2.z);
-}
-
-int TCadCalc::GetClosestPointLine(const TDLine& Line1, const TDPoint& PickPoint, TDPoint& Point1) {
-  const double a = GetAngleLine(Line1);
-  TDPoint q;
-  PointArcAngle(TDArc{PickPoint, 1, 0, 0}, a + 90, q);
-  TDLine aux;
-  Line2Points(PickPoint, q, aux);
-  Point2Lines(Line1, aux, Point1);
-  return 0;
-}
-
-int TCadCalc::PointLineArc(const TDLine& Line1, const TDArc& Arc1, const TDPoint& PickPoint,
-                           TDPoint& Point1) {
-  TDPoint f;
-  GetClosestPointLine(Line1, Arc1.Center, f);
-  const double a = Distance2Points(Arc1.Center, f);
-  const double r = Arc1.r;
-  double c = 0;
-  if (!(std::fabs(std::fabs(r) - std::fabs(a)) < kTangentTolerance)) c = std::sqrt(std::fabs(r * r - a * a));
-  double d = GetAngleLine(Line1);
-  if (d > 180) d -= 180;
-  const double e = (c == 0) ? 90 : std::atan(a / c) * kCalcDegrees;
-  TDPoint p[4];
-  PointArcAngle(Arc1, d - e, p[0]);
-  PointArcAngle(Arc1, d + e, p[1]);
-  PointArcAngle(Arc1, d + 180 + e, p[2]);
-  PointArcAngle(Arc1, d + 180 - e, p[3]);
-  double dist[4];
-  for (int i = 0; i < 4; ++i) dist[i] = Distance2Points(p[i], PickPoint);
-  const int first = dist[0] < dist[1] ? 0 : 1;
-  const int second = dist[2] < dist[3] ? 2 : 3;
-  Point1 = dist[first] < dist[second] ? p[first] : p[second];
-  return 0;
-}
-
-int TCadCalc::LinePointAngle(const TDPoint& Point1, double Angle, double Length, TDLine& Line1) {
-  TDPoint end;
-  PointArcAngle(TDArc{Point1, Length, 0, 0}, Angle, end);
-  Line1 = TDLine{TDPoint{Point1.x, Point1.y, 0}, TDPoint{end.x, end.y, 0}};
-  return 0;
-}
-
-int TCadCalc::LineOffset(const TDLine& Line1, double Distance, const TDPoint& PickPoint,
-                         TDLine& Line2) {
-  TDPoint f;
-  GetClosestPointLine(Line1, PickPoint, f);
-  const double a = GetAngle2Points(f, PickPoint);
-  PointArcAngle(TDArc{Line1.Point1, Distance, 0, 0}, a, Line2.Point1);
-  PointArcAngle(TDArc{Line1.Point2, Distance, 0, 0}, a, Line2.Point2);
-  return 0;
 }

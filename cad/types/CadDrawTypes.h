@@ -26,6 +26,20 @@ struct TDArc {
 };
 
 using TDPointList = std::vector<TDPoint>;
+
+// Pixel and printer positions keep single precision.
+struct TPointF {
+  float X = 0;
+  float Y = 0;
+};
+
+struct TRectF {
+  float Left = 0;
+  float Top = 0;
+  float Right = 0;
+  float Bottom = 0;
+};
+
 using coordsx = std::array<double, 6>;
 
 enum TDView { vTOP, vFRONT, vSIDE, vISO };
