@@ -388,7 +388,7 @@ void TMainForm::set_edit_text_color(QLineEdit* t, TAlphaColor c) {
 
 void TMainForm::clear_everything() {
   for (TCadDraw* c : {CadDraw1, CadDraw2}) {
-    c->ClearElements();
+    c->Elements().Clear();
     c->Redraw();
   }
   for (QLabel* l : {LargeRadius, SmallRadius, AngleA, WidthX, HeightY, Cord, Label17})

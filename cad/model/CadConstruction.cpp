@@ -1,0 +1,110 @@
+// AddElement and ExtendExtents.
+#include "CadConstruction.h"
+
+#include <cmath>
+
+#include "CadPlanar.h"
+
+namespace {
+
+constexpr int32_t kMinLayer = 1;
+constexpr int32_t kMaxLayer = 254;
+constexpr int32_t kMinView = 1;
+constexpr int32_t kCandleEtype = 15;
+// An arc sweeping more than this counts with its whole circle.
+constexpr double kHalfTurn = 180;
+
+bool InRange(double c) { return c >= -kMaxElementCoord && c <= kMaxElementCoord; }
+
+void Widen(TSettings& s, double x, double y) {
+  if (x > s.max_x) s.max_x = x;
+  if (x < s.min_x) s.min_x = x;
+  if (y > s.max_y) s.max_y = y;
+  if (y < s.min_y) s.min_y = y;
+}
+
+}  // namespace
+
+int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlphaColor LineColor,
+                   double c1, double c2, double c3, double c4, double c5, double c6,
+                   TAlphaColor FillColor, int32_t linetype, int32_t layer,
+                   const TTextOrHighlight& TextOrHighlight, int32_t view) {
+  for (double c : {c1, c2, c3, c4, c5, c6})
+    if (!std::isfinite(c)) return 0;
+
+  if (Etype != kCandleEtype) {
+    switch (Etype) {
+      case kEtypePoint:
+        if (!InRange(c1) || !InRange(c2)) return 0;
+        if (!InRange(c3)) c3 = 0;
+        break;
+      case kEtypeLine:
+      case kEtypeArc:
+      case kEtypeCircle:
+        if (!InRange(c1) || !InRange(c2) || !InRange(c4)) return 0;
+        if (!InRange(c3)) c3 = 0;
+        break;
+      default: break;
+    }
+  }
+
+  if (Etype == kEtypeArc && std::fabs(c5 - c6) < kFullCircleTolerance) {
+    c5 = 0;
+    c6 = 360;
+  }
+
+  TElement& e = Elements.Add();
+  e.SetEtype(Etype);
+  if (Etype == kEtypeEmpty) return e.Index();
+
+  const double coords[6] = {c1, c2, c3, c4, c5, c6};
+  for (int32_t i = 1; i <= 6; ++i) e.SetCoord(i, coords[i - 1]);
+  e.SetLineColor(LineColor);
+  e.SetFillColor(FillColor);
+  e.SetLinetype(linetype);
+  e.SetLayer(layer >= kMinLayer && layer <= kMaxLayer ? layer : kFallbackLayer);
+
+  if (Etype == kEtypeText) {
+    if (const auto* text = std::get_if<std::string>(&TextOrHighlight)) e.SetText(*text);
+    e.SetHighlight(kHighlightNormal);
+  } else if (const auto* highlight = std::get_if<intptr_t>(&TextOrHighlight)) {
+    e.SetHighlight(*highlight);
+  }
+
+  e.SetView(view < kMinView ? kMinView : view);
+
+  if (linetype == kLinetypeNoExtents1 || linetype == kLinetypeNoExtents2) {
+    e.SetLinetype(linetype / 10);
+  } else {
+    e.SetDeleted(false);
+    ExtendExtents(Settings, e);
+  }
+  return e.Index();
+}
+
+void ExtendExtents(TSettings& Settings, const TElement& Element) {
+  const auto c = [&Element](int32_t i) { return Element.Coord(i); };
+  switch (Element.Etype()) {
+    case kEtypePoint: Widen(Settings, c(1), c(2)); break;
+    case kEtypeLine:
+      Widen(Settings, c(1), c(2));
+      Widen(Settings, c(4), c(5));
+      break;
+    case kEtypeArc:
+      if (c(6) - c(5) > kHalfTurn) {
+        Widen(Settings, c(1) - c(4), c(2) - c(4));
+        Widen(Settings, c(1) + c(4), c(2) + c(4));
+      } else {
+        TDPoint start, end;
+        ArcEndPoints(TDArc{{c(1), c(2), c(3)}, c(4), c(5), c(6)}, start, end);
+        Widen(Settings, start.x, start.y);
+        Widen(Settings, end.x, end.y);
+      }
+      break;
+    default: break;
+  }
+  if (Settings.min_x < -kExtentsLimit) Settings.min_x = -kExtentsLimit;
+  if (Settings.min_y < -kExtentsLimit) Settings.min_y = -kExtentsLimit;
+  if (Settings.max_x > kExtentsLimit) Settings.max_x = kExtentsLimit;
+  if (Settings.max_y > kExtentsLimit) Settings.max_y = kExtentsLimit;
+}

@@ -1,0 +1,75 @@
+// TCadDrawModel: owned objects, canvas properties, paint-mode selection and the view events.
+#include "CadDrawModel.h"
+
+#include <cmath>
+
+namespace {
+constexpr int32_t kMinCadType = 1;
+constexpr int32_t kMaxCadType = 3;
+constexpr int32_t kFirstLayerMode = 10;
+constexpr int32_t kLastLayerMode = 100;
+constexpr int32_t kLayerModeOffset = 9;
+}  // namespace
+
+TCadDrawModel::TCadDrawModel()
+    : FSettings(std::make_unique<TSettings>()),
+      FElements(std::make_unique<TElements>(this)),
+      FElementChain(std::make_unique<TElementChain>(this)) {}
+
+TCadDrawModel::~TCadDrawModel() = default;
+
+void TCadDrawModel::SetCadSettings(std::unique_ptr<TSettings> Value) {
+  if (Value) FSettings = std::move(Value);
+}
+
+void TCadDrawModel::SetMousePan(bool Value) {
+  FSettings->mouse_pan = Value;
+  Redraw();
+}
+
+void TCadDrawModel::SetShowAxis(bool Value) {
+  FSettings->draw_axis_flag = Value;
+  Redraw();
+}
+
+void TCadDrawModel::SetCadType(int32_t Value) {
+  FSettings->cad_type = (Value < kMinCadType || Value > kMaxCadType) ? kMinCadType : Value;
+}
+
+void TCadDrawModel::SetBackgroundColor(TAlphaColor Value) {
+  FBackgroundColor = Value;
+  Redraw();
+}
+
+bool TCadDrawModel::PaintModeSelects(int32_t Mode, const TElement& Element) const {
+  if (Element.Deleted()) return false;
+  const int32_t layer = Element.Layer();
+  switch (Mode) {
+    case 0: return true;
+    case 1:
+    case 4:
+      return layer >= 0 && layer < kLayerCount &&
+             FSettings->visible_layer[static_cast<size_t>(layer)];
+    case 2: return Element.Highlight() == kHighlightGroup;
+    case 3: return Element.Highlight() == kHighlightCopy;
+    default:
+      return Mode >= kFirstLayerMode && Mode <= kLastLayerMode &&
+             layer == Mode - kLayerModeOffset;
+  }
+}
+
+void TCadDrawModel::DoZoom() {
+  const int32_t w = FSettings->current_plot_window;
+  if (!OnZoom || !ValidPlotWindow(w)) return;
+  OnZoom(*this, FSettings->view_height[w], FSettings->screen_center_x[w],
+         FSettings->screen_center_y[w]);
+}
+
+void TCadDrawModel::DoChangeView() {
+  if (OnChangeView) OnChangeView(*this, view());
+}
+
+float TCadDrawModel::PictureScale() const {
+  const float s = ScreenScale();
+  return (std::isfinite(s) && s > 0) ? s : 1.0f;
+}

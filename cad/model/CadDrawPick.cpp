@@ -1,0 +1,257 @@
+// TCadDrawModel: pick filter, hit tests, nearest element and the pick event.
+#include <cmath>
+#include <limits>
+
+#include "CadCalc.h"
+#include "CadDrawModel.h"
+
+namespace {
+
+constexpr int32_t kNormalPick = 10;
+constexpr int32_t kPointsOnlyPick = 11;
+// Points, texts and arrows are hit from twice the tolerance.
+constexpr double kPointToleranceFactor = 2;
+// A candidate this close to the mouse ends the search at once.
+constexpr double kExactHit = 0.05;
+// Start and end angles this close make a full circle.
+constexpr double kFullCircleAngle = 1E-5;
+constexpr int32_t kFilterBits = 0xFF;
+constexpr double kFullTurn = 360;
+
+// A model point reduced to the plane a plot window shows.
+struct TPlanePoint {
+  double u, v;
+};
+
+TPlanePoint InPlane(int32_t w, const TDPoint& p) {
+  switch (w) {
+    case 2: return {p.x, p.z};
+    case 3: return {p.y, p.z};
+    default: return {p.x, p.y};
+  }
+}
+
+double Between(const TPlanePoint& a, const TPlanePoint& b) { return TrueDistance(a.u, a.v, b.u, b.v); }
+
+bool PickableWindow(int32_t w) { return w >= 1 && w <= 3; }
+
+bool PointLike(int32_t Etype) {
+  return Etype == kEtypePoint || Etype == kEtypeText || Etype == kEtypeArrow;
+}
+
+bool LineLike(int32_t Etype) {
+  return Etype == kEtypeLine || Etype == kEtypeLeader || Etype == kEtypeWitness;
+}
+
+// A leader keeps its second point in c3 and c4 and has no z.
+void LineEnds(const TElement& e, TDPoint& a, TDPoint& b) {
+  if (e.Etype() == kEtypeLeader) {
+    a = {e.Coord(1), e.Coord(2), 0};
+    b = {e.Coord(3), e.Coord(4), 0};
+  } else {
+    a = {e.Coord(1), e.Coord(2), e.Coord(3)};
+    b = {e.Coord(4), e.Coord(5), e.Coord(6)};
+  }
+}
+
+// Foot of the perpendicular from q on the infinite line through a and b, by projection
+// (exact also for steep lines far from the origin); a for a line of no length.
+TPlanePoint Foot(const TPlanePoint& a, const TPlanePoint& b, const TPlanePoint& q) {
+  const double du = b.u - a.u;
+  const double dv = b.v - a.v;
+  const double len2 = du * du + dv * dv;
+  if (!(len2 > 0)) return a;
+  const double t = ((q.u - a.u) * du + (q.v - a.v) * dv) / len2;
+  return {a.u + t * du, a.v + t * dv};
+}
+
+TDPoint OnCircle(const TElement& e, double angle) {
+  const double t = angle / kCadDegrees;
+  return {e.Coord(1) + e.Coord(4) * std::cos(t), e.Coord(2) + e.Coord(4) * std::sin(t), e.Coord(3)};
+}
+
+}  // namespace
+
+void TCadDrawModel::Pick(bool active) {
+  FSettings->type_of_pick = kNormalPick;
+  FSettings->pick_flag = active;
+}
+
+TDFilter TCadDrawModel::PickFilter() const {
+  switch (FSettings->pick_filter & kFilterBits) {
+    case 1: return fPoints;
+    case 2: return fLines;
+    case 3: return fArcs;
+    case 8: return fLineArc;
+    case 10: return fPointLine;
+    case 11: return fPointArc;
+    default: return fAll;
+  }
+}
+
+void TCadDrawModel::SetPickFilter(TDFilter Value) {
+  int32_t code = 0;
+  switch (Value) {
+    case fAll: code = 0; break;
+    case fPoints: code = 1; break;
+    case fLines: code = 2; break;
+    case fArcs: code = 3; break;
+    case fPointLine: code = 10; break;
+    case fPointArc: code = 11; break;
+    case fLineArc: code = 8; break;
+  }
+  FSettings->pick_filter = code;
+}
+
+bool TCadDrawModel::FilterAdmits(int32_t filter, int32_t Etype) {
+  switch (filter & kFilterBits) {
+    case 1: return Etype == kEtypePoint;
+    case 2: return Etype == kEtypeLine;
+    case 3: return Etype == kEtypeArc;
+    case 5: return Etype == kEtypeText;
+    case 6: return Etype == kEtypeArrow;
+    case 8: return Etype == kEtypeLine || Etype == kEtypeArc;
+    case 10: return Etype == kEtypePoint || Etype == kEtypeLine;
+    case 11: return Etype == kEtypePoint || Etype == kEtypeArc;
+    default: return true;
+  }
+}
+
+bool TCadDrawModel::HitPoint(const TElement& Element, const TDPoint& P, double scale,
+                             double tol) const {
+  const int32_t w = FSettings->current_plot_window;
+  if (!PickableWindow(w)) return false;
+  const TPlanePoint a = InPlane(w, {Element.Coord(1), Element.Coord(2), Element.Coord(3)});
+  return Between(a, InPlane(w, P)) * scale < tol;
+}
+
+bool TCadDrawModel::HitLine(const TElement& Element, const TDPoint& P, double scale, double tol,
+                            TDPoint& NearEnd, TDPoint& FarEnd) const {
+  const int32_t w = FSettings->current_plot_window;
+  if (!PickableWindow(w)) return false;
+  TDPoint start, end;
+  LineEnds(Element, start, end);
+  const TPlanePoint a = InPlane(w, start);
+  const TPlanePoint b = InPlane(w, end);
+  const TPlanePoint q = InPlane(w, P);
+  // Outside the circle on the segment as diameter: beyond an end of the line.
+  const TPlanePoint m{a.u + (b.u - a.u) / 2, a.v + (b.v - a.v) / 2};
+  if (Between(m, q) > Between(m, a)) return false;
+  if (Between(q, Foot(a, b, q)) * scale >= tol) return false;
+  const bool startNearer = Between(q, b) > Between(q, a);
+  NearEnd = startNearer ? start : end;
+  FarEnd = startNearer ? end : start;
+  return true;
+}
+
+bool TCadDrawModel::HitArc(const TElement& Element, const TDPoint& P, double scale, double tol,
+                           TDPoint& NearEnd, TDPoint& FarEnd) const {
+  const int32_t w = FSettings->current_plot_window;
+  if (!PickableWindow(w) || Element.view() != w) return false;
+  // The arc's own coordinates already lie in the plane of its view.
+  const TPlanePoint q = InPlane(w, P);
+  const TPlanePoint c{Element.Coord(1), Element.Coord(2)};
+  const double r = Element.Coord(4);
+  if (std::fabs(std::hypot(q.u - c.u, q.v - c.v) - r) * scale >= tol) return false;
+
+  double phi = PointAngle(c.u, c.v, q.u, q.v);
+  double sa = Element.Coord(5);
+  double ea = Element.Coord(6);
+  if (sa < 0 || ea < 0) {
+    sa = NormalizeAngle(sa);
+    ea = NormalizeAngle(ea);
+  }
+  if (std::fabs(std::fabs(sa) - std::fabs(ea)) < kFullCircleAngle) {
+    sa = 0;
+    ea = kFullTurn;
+  }
+  if (sa > ea) ea += kFullTurn;
+  if (ea > kFullTurn && phi < sa) phi += kFullTurn;
+  if (!(sa <= phi && phi <= ea)) return false;
+
+  const TDPoint e1 = OnCircle(Element, sa);
+  const TDPoint e2 = OnCircle(Element, ea);
+  const TPlanePoint p1{e1.x, e1.y};
+  const TPlanePoint p2{e2.x, e2.y};
+  const bool firstNearer = Between(p2, q) >= Between(p1, q);
+  NearEnd = firstNearer ? e1 : e2;
+  FarEnd = firstNearer ? e2 : e1;
+  return true;
+}
+
+bool TCadDrawModel::HitElement(const TElement& Element, const TDPoint& P, double scale,
+                               double tol, TDPoint& NearEnd, TDPoint& FarEnd) const {
+  const int32_t layer = Element.Layer();
+  if (layer < 0 || layer >= kLayerCount || !FSettings->visible_layer[static_cast<size_t>(layer)])
+    return false;
+  const int32_t type = Element.Etype();
+  bool hit = false;
+  if (FSettings->type_of_pick == kPointsOnlyPick) {
+    hit = type == kEtypePoint && HitPoint(Element, P, scale, tol);
+  } else if (PointLike(type)) {
+    hit = HitPoint(Element, P, scale, kPointToleranceFactor * tol);
+  } else if (LineLike(type)) {
+    return HitLine(Element, P, scale, tol, NearEnd, FarEnd);
+  } else if (type == kEtypeArc) {
+    return HitArc(Element, P, scale, tol, NearEnd, FarEnd);
+  }
+  if (hit) {
+    NearEnd = {Element.Coord(1), Element.Coord(2), Element.Coord(3)};
+    FarEnd = NearEnd;
+  }
+  return hit;
+}
+
+TDPoint TCadDrawModel::ClosestPoint(const TElement& Element, const TDPoint& P) {
+  const int32_t type = Element.Etype();
+  if (LineLike(type)) {
+    TDPoint start, end;
+    LineEnds(Element, start, end);
+    const TPlanePoint f = Foot({start.x, start.y}, {end.x, end.y}, {P.x, P.y});
+    return {f.u, f.v, 0};
+  }
+  if (type == kEtypeArc)
+    return OnCircle(Element, PointAngle(Element.Coord(1), Element.Coord(2), P.x, P.y));
+  return {Element.Coord(1), Element.Coord(2), Element.Coord(3)};
+}
+
+// The nearest accepted candidate wins, the earlier on a tie. Distances beyond the planar
+// cut-off count as the true distance, so no far element passes for a near one.
+std::optional<TPickHit> TCadDrawModel::FindNearest(int32_t px, int32_t py, int32_t filter) const {
+  const TSettings& s = *FSettings;
+  const int32_t w = s.current_plot_window;
+  if (!PickableWindow(w)) return std::nullopt;
+  const TDPoint P = PixelToModel(w, px, py);
+  std::optional<TPickHit> best;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; i < FElements->Count(); ++i) {
+    const TElement& e = (*FElements)[i];
+    if (e.Deleted() || e.Etype() == kEtypeEmpty || !FilterAdmits(filter, e.Etype())) continue;
+    TDPoint nearEnd, farEnd;
+    if (!HitElement(e, P, s.xscale[w], s.pick_tolerance, nearEnd, farEnd)) continue;
+    const TDPoint c = ClosestPoint(e, P);
+    const double d = TrueDistance(c.x, c.y, P.x, P.y);
+    if (!best || d < bestDistance) {
+      best = TPickHit{i, nearEnd, farEnd};
+      bestDistance = d;
+      if (d < kExactHit) break;
+    }
+  }
+  return best;
+}
+
+void TCadDrawModel::PickAt(int32_t filter, int32_t px, int32_t py) {
+  const std::optional<TPickHit> hit = FindNearest(px, py, filter);
+  if (!hit) return;
+  const TElement& e = (*FElements)[hit->Index];
+  const TDPoint P = PixelToModel(FSettings->current_plot_window, px, py);
+  const TDPoint closest = ClosestPoint(e, P);
+  TDPoint mid = hit->NearEnd;
+  if (LineLike(e.Etype())) {
+    mid = TCadCalc::MidPoint2Points(hit->NearEnd, hit->FarEnd);
+  } else if (e.Etype() == kEtypeArc) {
+    const double sa = e.Coord(5);
+    mid = OnCircle(e, sa + ArcSweep(kArcCounterClockwise, sa, e.Coord(6)) / 2);
+  }
+  if (OnPick) OnPick(*this, hit->Index, hit->NearEnd, hit->FarEnd, mid, closest);
+}

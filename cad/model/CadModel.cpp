@@ -1,1 +1,0 @@
-// Canvas model: settings, construction, view maths and file formats.
