@@ -80,6 +80,18 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   void SelectScreenPen(TAlphaColor Color, int32_t linetype);
   void SelectPrintPen(TAlphaColor Color, int32_t linetype);
 
+  // ---- printing (on the application's printer, TCadPrinter) ----
+  // Without a start point: a document of its own. With one: into the document the
+  // caller began, at StartPoint, the canvas width becoming `scale` times the page
+  // width; returns the printer y just below the drawing. The screen view is unchanged.
+  void PrintCad();
+  int32_t PrintCad(TPointF StartPoint, float scale);
+  int32_t PrintElements(const TElements& elements, TPointF StartPoint, float width, float scale);
+  void PrintBMP();
+  int32_t PrintBMP(TPointF StartPoint, float scale);
+  int32_t PrintBitmap(const QImage& bitmap, TPointF StartPoint, float width, float height,
+                      float scale);
+
   // While print_on is set the stroke primitives draw with this painter (the printer's).
   void SetPrintPainter(QPainter* Painter) { FPrintPainter = Painter; }
   QPainter* PrintPainter() const { return FPrintPainter; }

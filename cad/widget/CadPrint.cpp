@@ -1,0 +1,130 @@
+// TCadDraw: printing the drawing as vectors (PrintCad) or as the screen picture (PrintBMP).
+#include <QFont>
+#include <QPainter>
+#include <cmath>
+
+#include "CadPrinter.h"
+#include "TCadDraw.h"
+
+namespace {
+
+// Puts the view of one plot window back however printing ends.
+class ViewRestore {
+ public:
+  ViewRestore(TSettings& s, int32_t w)
+      : s_(s), w_(w), xs_(s.xscale[w]), ys_(s.yscale[w]), xo_(s.x_plot_origin[w]),
+        yo_(s.y_plot_origin[w]) {}
+  ~ViewRestore() {
+    s_.xscale[w_] = xs_;
+    s_.yscale[w_] = ys_;
+    s_.x_plot_origin[w_] = xo_;
+    s_.y_plot_origin[w_] = yo_;
+  }
+
+ private:
+  TSettings& s_;
+  int32_t w_;
+  double xs_, ys_;
+  float xo_, yo_;
+};
+
+// Clears print_on and the printer canvas however printing ends.
+class PrintMode {
+ public:
+  PrintMode(TCadDraw& c, QPainter* painter) : c_(c) {
+    c_.CadSettings().print_on = true;
+    c_.SetPrintPainter(painter);
+  }
+  ~PrintMode() {
+    c_.CadSettings().print_on = false;
+    c_.SetPrintPainter(nullptr);
+  }
+
+ private:
+  TCadDraw& c_;
+};
+
+int32_t trunc_to_int(double v) {
+  if (!(std::fabs(v) < 2e9)) return v > 0 ? 2000000000 : v < 0 ? -2000000000 : 0;
+  return static_cast<int32_t>(std::trunc(v));
+}
+
+}  // namespace
+
+void TCadDraw::PrintCad() { PrintCad(TPointF{0, 0}, 0); }
+
+int32_t TCadDraw::PrintCad(TPointF StartPoint, float scale) {
+  return PrintElements(Elements(), StartPoint, static_cast<float>(FPicture.width()), scale);
+}
+
+int32_t TCadDraw::PrintElements(const TElements& elements, TPointF StartPoint, float width,
+                                float scale) {
+  TSettings& s = CadSettings();
+  const int32_t w = s.current_plot_window;
+  // A canvas that was never laid out has no width to scale from: nothing to print.
+  if (!(width > 0) || !ValidPlotWindow(w)) return trunc_to_int(StartPoint.Y);
+  TCadPrinter& printer = TCadPrinter::Instance();
+  const bool own = StartPoint.X + StartPoint.Y <= 0;
+  if (own) {
+    printer.SetTitle(QString::fromStdString(s.cdl_filename));
+    if (!printer.BeginDoc()) return trunc_to_int(StartPoint.Y);
+  }
+  QPainter* canvas = printer.Canvas();
+  if (!canvas) return trunc_to_int(StartPoint.Y);
+  const double pw = printer.PageWidth();
+  double f = pw / width;
+  if (scale > 0) f *= scale;
+  const double height = FPicture.height();
+  {
+    ViewRestore restore(s, w);
+    s.xscale[w] *= f;
+    s.yscale[w] *= f;
+    s.x_plot_origin[w] = static_cast<float>(std::nearbyint(s.x_plot_origin[w] * f) + StartPoint.X);
+    s.y_plot_origin[w] = static_cast<float>(std::nearbyint(s.y_plot_origin[w] * f) + StartPoint.Y);
+    FPrintPen = QPen(Qt::black, std::nearbyint(pw / 8) * 0.005);
+    QFont font(QStringLiteral("ARIAL"));
+    font.setPointSize(10);
+    canvas->setFont(font);
+    PrintMode mode(*this, canvas);
+    const int32_t count = elements.Count();
+    for (int32_t i = 0; i < count && i < elements.Count(); ++i) {
+      const TElement& e = elements[i];
+      if (e.Deleted()) continue;
+      if (e.Layer() < 0 || e.Layer() >= kLayerCount || !s.visible_layer[e.Layer()]) continue;
+      PrintElement(e);
+    }
+  }
+  if (own) printer.EndDoc();
+  return trunc_to_int(StartPoint.Y + height * f);
+}
+
+void TCadDraw::PrintBMP() { PrintBMP(TPointF{0, 0}, 0); }
+
+int32_t TCadDraw::PrintBMP(TPointF StartPoint, float scale) {
+  return PrintBitmap(FPicture, StartPoint, static_cast<float>(FPicture.width()),
+                     static_cast<float>(FPicture.height()), scale);
+}
+
+int32_t TCadDraw::PrintBitmap(const QImage& bitmap, TPointF StartPoint, float width,
+                              float height, float scale) {
+  if (!(width > 0)) return trunc_to_int(StartPoint.Y);
+  TCadPrinter& printer = TCadPrinter::Instance();
+  const bool own = StartPoint.X + StartPoint.Y <= 0;
+  if (own) {
+    printer.SetTitle(QString::fromStdString(CadSettings().cdl_filename));
+    if (!printer.BeginDoc()) return trunc_to_int(StartPoint.Y);
+  }
+  QPainter* canvas = printer.Canvas();
+  if (!canvas) return trunc_to_int(StartPoint.Y);
+  const double side = std::min(printer.PageWidth(), printer.PageHeight());
+  double dw = side, dh = std::trunc(side * height / width);
+  if (scale > 0) {
+    dw *= scale;
+    dh *= scale;
+  }
+  canvas->setOpacity(1);
+  canvas->drawImage(QRectF(StartPoint.X, StartPoint.Y, dw, dh), bitmap,
+                    QRectF(0, 0, bitmap.width(), bitmap.height()));
+  if (own) printer.EndDoc();
+  return trunc_to_int(dh + StartPoint.Y);
+}
