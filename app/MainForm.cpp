@@ -19,9 +19,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AboutBox.h"
 #include "IniFile.h"
 #include "NamedMutex.h"
 #include "NumberFormat.h"
+#include "PictureBox.h"
 #include "TCadDraw.h"
 #include "UserFiles.h"
 
@@ -34,6 +36,7 @@ constexpr int kMinHeight = 400;
 // and a small drop keeps them centred on their labels.
 constexpr int kDimEditHeight = 27;
 constexpr int kDimEditDrop = 2;
+constexpr char kBuiltInPicture[] = ":/taperlay/cone-dimensions.svg";
 
 template <class W>
 W* make(QWidget* parent, const char* name, int x, int y, int w, int h) {
@@ -103,6 +106,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   resize(640, 480 + menuBar()->sizeHint().height());
 
   FormCreate();
+  AboutBox = new TAboutBox(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -169,10 +173,9 @@ void TMainForm::build_data_tab() {
   Rectangle1 = new QWidget(TabItem1);
   Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
   Rectangle1->setStyleSheet(QStringLiteral("background-color: #EEF5FD;"));
-  Image1 = new QLabel(TabItem1);
+  Image1 = new TPictureBox(TabItem1);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setMinimumSize(1, 1);
+  Image1->LoadFromFile(QString::fromLatin1(kBuiltInPicture));
   lay->addWidget(Image1);
   TabControl1->addTab(TabItem1, QStringLiteral("   Enter Data"));
 }
@@ -413,14 +416,7 @@ QString TMainForm::format_number(double x) const {
       .replace(QLatin1Char('.'), locale().decimalPoint());
 }
 
-// Language files arrive with the user-files work; the built-in texts stay for now.
-void TMainForm::set_language(const QString&) {}
-
-// Commands whose work arrives with the file, printing and help features.
+// Commands whose work arrives with the CAD file and printing features.
 void TMainForm::SaveCADResultClick() {}
 void TMainForm::SaveCADSheetClick() {}
-void TMainForm::MenuOpenClick() {}
-void TMainForm::MenuSaveClick() {}
 void TMainForm::MenuPrintClick() {}
-void TMainForm::MenuHelpClick() {}
-void TMainForm::MenuAboutClick() {}

@@ -19,6 +19,8 @@ class QTabWidget;
 class QWidget;
 class TCadDraw;
 class NamedMutex;
+class TAboutBox;
+class TPictureBox;
 
 class TMainForm : public QMainWindow, public TCalculationState {
   Q_OBJECT
@@ -48,7 +50,7 @@ class TMainForm : public QMainWindow, public TCalculationState {
          *AngleLabel = nullptr, *LengthLabel = nullptr, *OverlapLabel = nullptr;
   QPushButton *CalcButton = nullptr, *ClearButton = nullptr;
   QLabel* Label17 = nullptr;
-  QLabel* Image1 = nullptr;
+  TPictureBox* Image1 = nullptr;
   QWidget* Rectangle1 = nullptr;
   QLabel *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr, *Label9 = nullptr,
          *Label10 = nullptr, *Label13 = nullptr;
@@ -67,6 +69,7 @@ class TMainForm : public QMainWindow, public TCalculationState {
           *MenuAbout = nullptr;
 
   TCadCalc CadCalc1;
+  TAboutBox* AboutBox = nullptr;  // made once at start-up, after the window
 
   // Commands and handlers.
   void FormCreate();
@@ -91,6 +94,38 @@ class TMainForm : public QMainWindow, public TCalculationState {
   void clear_everything();
   void zoom_all(int X);
   void set_language(const QString& language);
+  void load_language_file(const QString& name);
+
+  // Cone data file.
+  QString choose_save_file(const QString& name, const QString& ext);
+  QString choose_open_file(const QString& name, const QString& ext);
+  void load_data(const QString& s);
+
+  // Result drawing and sheet nesting (canvas 1 the result, 2 the sheet).
+  // Patterns drawn per sheet layout at most; the counts are exact beyond it.
+  static constexpr int64_t kMaxPatternsDrawn = 5000;
+  TCadDraw* canvas(int Window) const;
+  void line2(TAlphaColor color, double x1, double y1, double x2, double y2, int Window);
+  void arc2(int layer, TAlphaColor color, double center_x, double center_y, double start_angle,
+            double end_angle, double radius, int Window);
+  void rectangle2(TAlphaColor fillcolor, TAlphaColor linecolor, double center_x, double center_y,
+                  double rect_width, double rect_height, int Window);
+  void arrow(TAlphaColor color, int direction, int pixels, double X, double Y);
+  void textout(double X, double Y, const QString& s);
+  bool screen2();
+  bool drawpattern(double small_rad, double big_rad, double Angle);
+  void do_result();
+  int64_t do_sheet(double sheet_height, double sheet_width, double sr, double lr, double b,
+                   double lg);
+  int64_t draw_sheet(double x_sheet, double y_sheet, double small_rad, double big_rad,
+                     double Angle, double cone_width, double cone_height, double new_x_origin);
+  void draw_sheet_up_down(double x_sheet, double y_sheet, double new_x_origin);
+  void draw_little_cone(double small_rad, double big_rad, double Angle, double centerx,
+                        double centery);
+  double get_stack_y(double big_rad, const TDPoint& old_point);
+  QString sheet_count_text() const;
+  // Moves the result labels right where a long value would run into the next caption.
+  void arrange_result_bar();
 
   double field_value(QLineEdit* t);
   QString format_number(double x) const;

@@ -1,5 +1,9 @@
 // TMainForm: the Calculate command and the reading of the dimension fields.
+#include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <cmath>
 #include <QRadioButton>
 
 #include "ConeSolver.h"
@@ -44,6 +48,8 @@ bool TMainForm::calculate_items() {
 void TMainForm::MenuCalculateClick() {
   clear_everything();
   if (!calculate_items()) return;
+  CadDraw1->CadSettings().current_linetype = 21;
+  if (screen2()) do_result();
   const struct {
     bool used;
     double value;
@@ -55,4 +61,17 @@ void TMainForm::MenuCalculateClick() {
               {used_length, side_length, SideLength}};
   for (const auto& b : back)
     if (!b.used) b.field->setText(format_number(b.value));
+
+  // Sheet sizes are plain numbers in the user's locale, not expressions.
+  bool ok = false;
+  sheet_width_value = locale().toDouble(SheetWidth->text().trimmed(), &ok);
+  if (!ok || !std::isfinite(sheet_width_value)) sheet_width_value = 0;
+  sheet_height_value = locale().toDouble(SheetHeight->text().trimmed(), &ok);
+  if (!ok || !std::isfinite(sheet_height_value)) sheet_height_value = 0;
+  do_sheet(sheet_height_value, sheet_width_value, small_radius, large_radius, flat_angle,
+           width_x);
+  Label17->setText(sheet_count_text());
+  zoom_all(1);
+  zoom_all(2);
+  if (TabControl1->currentIndex() == 0) TabControl1->setCurrentIndex(1);
 }

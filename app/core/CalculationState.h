@@ -18,5 +18,6 @@ struct TCalculationState {
   double pattern_height = 0;
   double shown_width = 0, overlap_width = 0, overlap_height = 0;
   double sheet_width_value = 0, sheet_height_value = 0;
-  int32_t count_upright = 0, count_turned = 0;
+  // Exact counts; wider than 32 bits so that huge sheets are counted, not wrapped.
+  int64_t count_upright = 0, count_turned = 0;
 };

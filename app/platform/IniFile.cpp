@@ -2,19 +2,51 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <utility>
+
+namespace {
+
+// UTF-8 unless a byte order mark says otherwise; text that is not valid UTF-8 was
+// written by an editor using the Windows code page.
+QString decode(const QByteArray& data) {
+  if (auto bom = QStringConverter::encodingForData(data)) {
+    QStringDecoder d(*bom, QStringDecoder::Flag::Stateless);
+    return d(data);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = utf8(data);
+  if (!utf8.hasError()) return s;
+  QStringDecoder ansi("windows-1252");
+  if (ansi.isValid()) return ansi(data);
+  return QString::fromLatin1(data);
+}
+
+}  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
-  QFile f(path_);
-  if (f.open(QIODevice::ReadOnly)) {
-    // Ini files are small; a cap keeps a stray huge file from eating memory.
-    constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
-    const QByteArray data = f.read(kMaxIniBytes);
-    SetText(QString::fromUtf8(data));
-    loaded_ = true;
-  } else {
-    SetText(QString());
+  SetText(QString());
+  const QFileInfo info(path_);
+  if (!info.exists()) return;
+  // Only regular files: a pipe or a device could block or never end.
+  if (!info.isFile()) {
+    not_writable_because_ = QStringLiteral("it is not a regular file");
+    return;
   }
+  QFile f(path_);
+  if (!f.open(QIODevice::ReadOnly)) {
+    not_writable_because_ = QStringLiteral("it cannot be read (%1)").arg(f.errorString());
+    return;
+  }
+  QByteArray data = f.read(kMaxIniBytes + 1);
+  if (data.size() > kMaxIniBytes) {
+    data.truncate(kMaxIniBytes);
+    not_writable_because_ = QStringLiteral("it is too large to be read whole");
+  }
+  SetText(decode(data));
+  loaded_ = true;
 }
 
 void IniFile::SetText(const QString& text) {
@@ -47,9 +79,8 @@ QString IniFile::Text() const {
   QString out;
   for (const Section& s : sections_) {
     if (!s.header.isEmpty()) out += s.header + QLatin1String("\r\n");
-    for (const Line& l : s.lines) {
-      out += (l.key.isEmpty() ? l.raw : l.key + QLatin1Char('=') + l.value) + QLatin1String("\r\n");
-    }
+    for (const Line& l : s.lines)
+      out += (l.changed ? l.key + QLatin1Char('=') + l.value : l.raw) + QLatin1String("\r\n");
   }
   return out;
 }
@@ -58,6 +89,10 @@ const IniFile::Section* IniFile::find_section(const QString& name) const {
   for (const Section& s : sections_)
     if (!s.header.isEmpty() && s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
   return nullptr;
+}
+
+IniFile::Section* IniFile::find_section(const QString& name) {
+  return const_cast<Section*>(std::as_const(*this).find_section(name));
 }
 
 bool IniFile::SectionExists(const QString& section) const { return find_section(section); }
@@ -79,7 +114,7 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  Section* s = const_cast<Section*>(find_section(section));
+  Section* s = find_section(section);
   if (!s) {
     sections_.push_back(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
     s = &sections_.back();
@@ -87,6 +122,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
   for (Line& l : s->lines) {
     if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
       l.value = value;
+      l.changed = true;
       return;
     }
   }
@@ -95,19 +131,29 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
   while (pos != s->lines.begin() && std::prev(pos)->key.isEmpty() &&
          std::prev(pos)->raw.trimmed().isEmpty())
     --pos;
-  s->lines.insert(pos, Line{QString(), key, value});
+  s->lines.insert(pos, Line{QString(), key, value, true});
 }
 
 bool IniFile::UpdateFile(QString* error) const {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!not_writable_because_.isEmpty())
+    return fail(QStringLiteral("The file was left unchanged: ") + not_writable_because_ + '.');
+  // The atomic replace would otherwise swap a write-protected file for a new one.
+  const QFileInfo info(path_);
+  if (info.exists() && !info.isWritable())
+    return fail(QStringLiteral("The file is write-protected and was left unchanged."));
+  const QString kept = info.exists() ? QStringLiteral(" The file was left unchanged.") : QString();
   QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = f.errorString();
-    return false;
+  if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString() + '.' + kept);
+  const QByteArray bytes = Text().toUtf8();
+  if (f.write(bytes) != bytes.size()) {
+    const QString why = f.errorString();
+    f.cancelWriting();
+    return fail(why + '.' + kept);
   }
-  f.write(Text().toUtf8());
-  if (!f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
+  if (!f.commit()) return fail(f.errorString() + '.' + kept);
   return true;
 }

@@ -10,6 +10,9 @@ class IniFile {
  public:
   explicit IniFile(QString path);
 
+  // Larger files are read only this far and are never written back.
+  static constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
+
   const QString& FileName() const { return path_; }
   // Whether the file could be read when the object was made (false also when missing).
   bool Loaded() const { return loaded_; }
@@ -28,9 +31,10 @@ class IniFile {
 
  private:
   struct Line {
-    QString raw;      // the line as read, for comments and blanks
+    QString raw;      // the line as read, for comments, blanks and untouched entries
     QString key;      // empty for a non-entry line
     QString value;
+    bool changed = false;
   };
   struct Section {
     QString name;     // empty for lines before the first header
@@ -38,8 +42,11 @@ class IniFile {
     std::vector<Line> lines;
   };
   const Section* find_section(const QString& name) const;
+  Section* find_section(const QString& name);
 
   QString path_;
   bool loaded_ = false;
+  // Set when an existing file was not read whole; writing it back would lose its rest.
+  QString not_writable_because_;
   std::vector<Section> sections_;
 };

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -15,6 +16,8 @@ inline QApplication* test_app() {
   static QApplication* app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Files written by tests go to a scratch user-files folder, never the real one.
+    static QTemporaryDir user_files;
+    qputenv("TAPERLAY_USER_FILES", user_files.path().toUtf8());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     return new QApplication(argc, argv);
   }();

@@ -1,0 +1,29 @@
+// The texts of the main window that a language file may replace, with their English defaults.
+#pragma once
+
+#include <QString>
+
+class IniFile;
+
+extern QString T_PART_NUMBER, T_FULL_CONE, T_HALF_CONE, T_ENTER_3_CONE_DIMENSIONS, T_DIAMETER_A,
+    T_DIAMETER_B, T_HEIGHT, T_ANGLE, T_LENGTH, T_OVERLAP, T_CALCULATE, T_CLEAR, T_ENTER_DATA,
+    T_RESULT, T_SHEET, T_LARGE_RADIUS, T_SMALL_RADIUS, T_WIDTH, T_INNER_CORD, T_SAVE_CAD,
+    T_ZOOM_ALL, T_SHEET_SIZE, T_CLEARANCE_BETWEEN, T_CONE, T_CROSS_SECTION_OF_CONE, T_FILE,
+    T_OPEN, T_SAVE_DATA, T_PRINT, T_EXIT, T_HELP, T_SHOW_HELP, T_ABOUT, T_APP_DESCRIPTION;
+
+struct LanguageText {
+  const char* key;
+  const char* english;
+  QString* text;
+};
+// The texts in the order a language file is read.
+inline constexpr int kLanguageTextCount = 34;
+extern const LanguageText kLanguageTexts[kLanguageTextCount];
+
+inline constexpr char kLanguageSection[] = "Language";
+inline constexpr char kPictureFileKey[] = "PictureFile";
+
+// Overwrites each text with the file's value; a missing key keeps the current text.
+void read_language_texts(const IniFile& file);
+// Puts the English defaults back.
+void reset_language_texts();
