@@ -415,8 +415,3 @@ QString TMainForm::format_number(double x) const {
   return QString::fromStdString(::format_number(x, '.'))
       .replace(QLatin1Char('.'), locale().decimalPoint());
 }
-
-// Commands whose work arrives with the CAD file and printing features.
-void TMainForm::SaveCADResultClick() {}
-void TMainForm::SaveCADSheetClick() {}
-void TMainForm::MenuPrintClick() {}

@@ -17,6 +17,7 @@ class QRadioButton;
 class QGroupBox;
 class QTabWidget;
 class QWidget;
+class QPointF;
 class TCadDraw;
 class NamedMutex;
 class TAboutBox;
@@ -126,6 +127,10 @@ class TMainForm : public QMainWindow, public TCalculationState {
   QString sheet_count_text() const;
   // Moves the result labels right where a long value would run into the next caption.
   void arrange_result_bar();
+
+  // Printed report: one text cell at column col (1 to 3) and row `row`; returns the
+  // start of the line below.
+  QPointF print_text_at(int col, int row, const QString& s);
 
   double field_value(QLineEdit* t);
   QString format_number(double x) const;

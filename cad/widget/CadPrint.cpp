@@ -53,8 +53,10 @@ int32_t trunc_to_int(double v) {
 
 void TCadDraw::PrintCad() { PrintCad(TPointF{0, 0}, 0); }
 
+// The control's size in pixels is what the view's scale was computed from, so the
+// printed drawing is the screen view enlarged.
 int32_t TCadDraw::PrintCad(TPointF StartPoint, float scale) {
-  return PrintElements(Elements(), StartPoint, static_cast<float>(FPicture.width()), scale);
+  return PrintElements(Elements(), StartPoint, static_cast<float>(GetPixelSize().Width), scale);
 }
 
 int32_t TCadDraw::PrintElements(const TElements& elements, TPointF StartPoint, float width,
@@ -74,7 +76,7 @@ int32_t TCadDraw::PrintElements(const TElements& elements, TPointF StartPoint, f
   const double pw = printer.PageWidth();
   double f = pw / width;
   if (scale > 0) f *= scale;
-  const double height = FPicture.height();
+  const double height = GetPixelSize().Height;
   {
     ViewRestore restore(s, w);
     s.xscale[w] *= f;
