@@ -201,6 +201,13 @@ void TMainForm::build_result_tab() {
   HeightY = label(bar, "HeightY", "---", 236, 24, 42, 17);
   Label13 = label(bar, "Label13", "Inner Cord:", 280, 24, 89, 17);
   Cord = label(bar, "Cord", "---", 371, 24, 80, 17);
+  // A size smaller than the window's keeps six values of up to eight digits in the bar.
+  for (QLabel* l : {Label5, LargeRadius, Label6, SmallRadius, Label8, AngleA, Label9, WidthX,
+                    Label10, HeightY, Label13, Cord}) {
+    QFont f = l->font();
+    f.setPixelSize(11);
+    l->setFont(f);
+  }
   SaveCADResult = button(bar, "SaveCADResult", "Save Cad", 198, 52, 91, 22, false);
   ZoomAllResult = button(bar, "ZoomAllResult", "Zoom All", 314, 52, 103, 22, false);
   connect(SaveCADResult, &QPushButton::clicked, this, &TMainForm::SaveCADResultClick);
@@ -339,6 +346,7 @@ void TMainForm::FormResize() {
     CadDraw2->ZoomAll();
   }
   TabControl1->setCurrentIndex(t);
+  arrange_result_bar();
   in_resize_ = false;
 }
 

@@ -198,24 +198,30 @@ void TMainForm::do_result() {
 
 void TMainForm::arrange_result_bar() {
   constexpr int kGap = 4, kPairGap = 8;
-  const struct Pair {
+  struct Pair {
     QLabel *caption, *value;
     int caption_x, value_x;
-  } rows[2][3] = {{{Label5, LargeRadius, 4, 88}, {Label6, SmallRadius, 144, 235},
-                   {Label8, AngleA, 303, 370}},
-                  {{Label9, WidthX, 8, 88}, {Label10, HeightY, 164, 236},
-                   {Label13, Cord, 280, 371}}};
+  };
+  const Pair rows[2][3] = {{{Label5, LargeRadius, 4, 88}, {Label6, SmallRadius, 144, 235},
+                            {Label8, AngleA, 303, 370}},
+                           {{Label9, WidthX, 8, 88}, {Label10, HeightY, 164, 236},
+                            {Label13, Cord, 280, 371}}};
+  auto width_of = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 2; };
+  const int available = LargeRadius->parentWidget()->width();
   for (const auto& row : rows) {
-    int cursor = 0;
-    for (const Pair& p : row) {
-      const int cw = p.caption->fontMetrics().horizontalAdvance(p.caption->text()) + 2;
-      const int cx = std::max(p.caption_x, cursor);
-      p.caption->setGeometry(cx, p.caption->y(), std::max(cw, p.caption->width()),
-                             p.caption->height());
-      const int vw = p.value->fontMetrics().horizontalAdvance(p.value->text()) + 2;
-      const int vx = std::max(p.value_x, cx + cw + kGap);
-      p.value->setGeometry(vx, p.value->y(), vw, p.value->height());
-      cursor = vx + vw + kPairGap;
+    // The usual places, moved right only where a long value needs it; when the row
+    // would then run past the bar, the pairs close up instead.
+    for (bool tight : {false, true}) {
+      int cursor = tight ? Label5->x() : 0;
+      for (const Pair& p : row) {
+        const int cw = width_of(p.caption), vw = width_of(p.value);
+        const int cx = tight ? cursor : std::max(p.caption_x, cursor);
+        const int vx = tight ? cx + cw + kGap : std::max(p.value_x, cx + cw + kGap);
+        p.caption->setGeometry(cx, p.caption->y(), cw, p.caption->height());
+        p.value->setGeometry(vx, p.value->y(), vw, p.value->height());
+        cursor = vx + vw + kPairGap;
+      }
+      if (cursor - kPairGap <= available) break;
     }
   }
 }
