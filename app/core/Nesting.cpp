@@ -171,10 +171,11 @@ TSheetPlan plan_sheet(const TPatternGeometry& g, double W, double H, double w, d
 
   const double step = plan.row_pitch;
   if (step > 0 && std::isfinite(step)) {
-    // The largest n up to trunc(H / step) whose top pattern still ends within H;
-    // the fit test grows with n, so a bisection finds it without a long loop.
+    // The largest n up to trunc(H / step) whose top pattern still ends within H, the
+    // first row standing y_clearance above the bottom edge; the fit test grows with n, so
+    // a bisection finds it without a long loop.
     auto fits = [&](int64_t n) {
-      return static_cast<double>(n - 1) * step + g.pattern_height <= H;
+      return g.y_clearance + static_cast<double>(n - 1) * step + g.pattern_height <= H;
     };
     int64_t hi = trunc_count(H / step), lo = 0;
     if (hi >= 1 && !fits(hi)) {

@@ -1,15 +1,45 @@
 // Drawing model: element data, the element collection and the chain.
 #include "CadElements.h"
 
+#include <algorithm>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAPERLAY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAPERLAY_ASAN 1
+#endif
+#endif
+#ifdef TAPERLAY_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
 constexpr int32_t kFirstCoord = 1;
 constexpr int32_t kLastCoord = 6;
+// Pool blocks start small, so that a canvas with a handful of elements stays small, and
+// stop growing where a block would leave the allocator's ordinary heap.
+constexpr size_t kFirstBlockSlots = 16;
+constexpr size_t kMaxBlockSlots = 1024;
+
+// Free pool slots are poisoned under AddressSanitizer, so that a reference kept to a
+// removed element is still reported as a use after free.
+void PoisonSlot([[maybe_unused]] const void* p, [[maybe_unused]] size_t n) {
+#ifdef TAPERLAY_ASAN
+  ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+}
+void UnpoisonSlot([[maybe_unused]] const void* p, [[maybe_unused]] size_t n) {
+#ifdef TAPERLAY_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+}
 
 // Ends the drawing pass also when a primitive throws.
 class TDrawPass {
@@ -46,8 +76,34 @@ void TElement::Assign(const TElement& Source) {
   Fhighlight = Source.Fhighlight;
   Fdeleted = Source.Fdeleted;
   Fdeletenumber = Source.Fdeletenumber;
-  FTag = Source.FTag;
+  SetTag(Source.Tag());
   FCoords = Source.FCoords;
+}
+
+TElement::TExtra& TElement::Extra() {
+  if (!FExtra) FExtra = std::make_unique<TExtra>();
+  return *FExtra;
+}
+
+void TElement::DropEmptyExtra() {
+  if (FExtra && FExtra->Tag == 0 && FExtra->Text.empty()) FExtra.reset();
+}
+
+void TElement::SetTag(intptr_t Value) {
+  if (Value == 0 && !FExtra) return;
+  Extra().Tag = Value;
+  DropEmptyExtra();
+}
+
+const std::string& TElement::text() const {
+  static const std::string kNoText;
+  return FExtra ? FExtra->Text : kNoText;
+}
+
+void TElement::SetText(const std::string& Value) {
+  if (Value.empty() && !FExtra) return;
+  Extra().Text = Value;
+  DropEmptyExtra();
 }
 
 double TElement::Coord(int32_t Index) const {
@@ -94,7 +150,7 @@ void TElement::Draw() const {
       break;
     case kEtypeCircle: canvas->drawcircle2(c(1), c(2), c(3), c(4), color, Flinetype, Fview); break;
     case kEtypeText:
-      canvas->drawtext(c(1), c(2), c(3), c(4), FLineColor, Flinetype, Fview, FText);
+      canvas->drawtext(c(1), c(2), c(3), c(4), FLineColor, Flinetype, Fview, text());
       break;
     case kEtypeImage:
       canvas->drawimage(c(1), c(2), c(3), c(4), static_cast<intptr_t>(FFillColor));
@@ -115,6 +171,52 @@ void TElement::Draw() const {
   }
 }
 
+// ---- element storage ----
+
+// Lines and arcs are to take at most 120 heap bytes each, the collection's pointer to them
+// included; on 64-bit targets that leaves 104 for the element.
+static_assert(sizeof(void*) != 8 || sizeof(TElement) <= 104, "TElement grew");
+
+void TElements::TPool::AddBlock() {
+  const size_t size =
+      FBlocks.empty() ? kFirstBlockSlots : std::min(2 * FBlocks.back().Size, kMaxBlockSlots);
+  TBlock block{std::make_unique_for_overwrite<TSlot[]>(size), size};
+  PoisonSlot(block.Slots.get(), size * sizeof(TSlot));
+  FBlocks.push_back(std::move(block));
+  FUsedInLast = 0;
+}
+
+TElement* TElements::TPool::Create(TElements* Owner) {
+  void* slot = nullptr;
+  if (FFree != nullptr) {
+    UnpoisonSlot(FFree, sizeof(TSlot));
+    slot = FFree;
+    FFree = FFree->Next;
+  } else {
+    if (FBlocks.empty() || FUsedInLast == FBlocks.back().Size) AddBlock();
+    slot = &FBlocks.back().Slots[FUsedInLast++];
+    UnpoisonSlot(slot, sizeof(TSlot));
+  }
+  return ::new (slot) TElement(Owner);
+}
+
+void TElements::TPool::Destroy(TElement* Element) {
+  Element->~TElement();
+  FFree = ::new (static_cast<void*>(Element)) TFreeSlot{FFree};
+  PoisonSlot(Element, sizeof(TSlot));
+}
+
+void TElements::TPool::Release() {
+  for (const TBlock& block : FBlocks) UnpoisonSlot(block.Slots.get(), block.Size * sizeof(TSlot));
+  FBlocks.clear();
+  FUsedInLast = 0;
+  FFree = nullptr;
+}
+
+// ---- the collection ----
+
+TElements::~TElements() { Clear(); }
+
 void TElements::Assign(const TElements& Source) {
   if (&Source == this) return;
   FElement = Source.FElement;
@@ -122,7 +224,7 @@ void TElements::Assign(const TElements& Source) {
   FTag = Source.FTag;
   Clear();
   FItems.reserve(Source.FItems.size());
-  for (const auto& item : Source.FItems) Add().Assign(*item);
+  for (const TElement* item : Source.FItems) Add().Assign(*item);
 }
 
 TElement& TElements::Add() { return Place(Count()); }
@@ -133,12 +235,16 @@ TElement& TElements::Insert(int32_t Index) {
 }
 
 TElement& TElements::Place(int32_t Index) {
-  auto item = std::make_unique<TElement>(this);
+  TElement* item = FPool.Create(this);
+  try {
+    FItems.insert(FItems.begin() + Index, item);
+  } catch (...) {
+    FPool.Destroy(item);
+    throw;
+  }
   item->FID = FNextID++;
-  TElement& added = *item;
-  FItems.insert(FItems.begin() + Index, std::move(item));
   Renumber(static_cast<size_t>(Index));
-  return added;
+  return *item;
 }
 
 void TElements::Renumber(size_t From) {
@@ -147,15 +253,20 @@ void TElements::Renumber(size_t From) {
 
 void TElements::Delete(int32_t Index) {
   if (Index < 0 || Index >= Count()) IndexError(Index, Count());
+  FPool.Destroy(FItems[static_cast<size_t>(Index)]);
   FItems.erase(FItems.begin() + Index);
   Renumber(static_cast<size_t>(Index));
 }
 
-void TElements::Clear() { FItems.clear(); }
+void TElements::Clear() {
+  for (TElement* item : FItems) item->~TElement();
+  FItems.clear();
+  FPool.Release();
+}
 
 TElement* TElements::FindItemID(int32_t ID) const {
-  for (const auto& item : FItems)
-    if (item->FID == ID) return item.get();
+  for (TElement* item : FItems)
+    if (item->FID == ID) return item;
   return nullptr;
 }
 
@@ -169,11 +280,18 @@ void TElements::SetElement(int32_t Index, const TElement& Value) {
 }
 
 void TElements::Draw() const {
-  for (const auto& item : FItems) item->Draw();
+  for (const TElement* item : FItems) item->Draw();
 }
 
 void TElements::ClearDeleted() {
-  std::erase_if(FItems, [](const std::unique_ptr<TElement>& item) { return item->Fdeleted; });
+  size_t kept = 0;
+  for (TElement* item : FItems) {
+    if (item->Fdeleted)
+      FPool.Destroy(item);
+    else
+      FItems[kept++] = item;
+  }
+  FItems.resize(kept);
   Renumber(0);
 }
 

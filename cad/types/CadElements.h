@@ -1,6 +1,7 @@
 // Drawing model: one element (TElement), the ordered element collection (TElements) and the chain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,13 +68,13 @@ class TElement {
   bool Deleted() const { return Fdeleted; }
   void SetDeleted(bool Value) { Fdeleted = Value; }
   int32_t DeleteNumber() const { return Fdeletenumber; }
-  intptr_t Tag() const { return FTag; }
-  void SetTag(intptr_t Value) { FTag = Value; }
+  intptr_t Tag() const { return FExtra ? FExtra->Tag : 0; }
+  void SetTag(intptr_t Value);
   // Slots 1 to 6; another index reads 0 and writes nothing.
   double Coord(int32_t Index) const;
   void SetCoord(int32_t Index, double C);
-  const std::string& text() const { return FText; }
-  void SetText(const std::string& Value) { FText = Value; }
+  const std::string& text() const;
+  void SetText(const std::string& Value);
 
   // Position in the owner collection from 0, or -1 while the element is in none.
   int32_t Index() const { return FIndex; }
@@ -87,6 +88,15 @@ class TElement {
  private:
   friend class TElements;
 
+  // Tag and text are set on few elements, so they live out of line and cost a
+  // pointer, null while the tag is 0 and the text empty.
+  struct TExtra {
+    intptr_t Tag = 0;
+    std::string Text;
+  };
+  TExtra& Extra();
+  void DropEmptyExtra();
+
   int32_t Fetype = 0;
   TAlphaColor FLineColor = 0;
   TAlphaColor FFillColor = 0;
@@ -96,9 +106,8 @@ class TElement {
   uint8_t Fhighlight = 0;
   bool Fdeleted = false;
   int32_t Fdeletenumber = 0;
-  intptr_t FTag = 0;
   coordsx FCoords{};
-  std::string FText;
+  std::unique_ptr<TExtra> FExtra;
   TElements* FElements = nullptr;
   int32_t FIndex = -1;
   int32_t FID = 0;
@@ -111,7 +120,7 @@ class TElements {
   explicit TElements(ICadCanvas* CadDraw = nullptr) : FCadDraw(CadDraw) {}
   TElements(const TElements&) = delete;
   TElements& operator=(const TElements&) = delete;
-  virtual ~TElements() = default;
+  virtual ~TElements();
 
   // Copies the user fields and a copy of every element (new IDs). The owner canvas
   // stays this collection's own, and assigning a collection to itself changes nothing.
@@ -143,6 +152,39 @@ class TElements {
   void SetTag(intptr_t Value) { FTag = Value; }
 
  private:
+  // Storage for the elements of one collection: blocks of slots, handed out in turn and
+  // reused through a free list. Adding an element is then no heap allocation of its own,
+  // and an element never moves while it lives.
+  class TPool {
+   public:
+    TPool() = default;
+    TPool(const TPool&) = delete;
+    TPool& operator=(const TPool&) = delete;
+    ~TPool() { Release(); }
+
+    TElement* Create(TElements* Owner);
+    void Destroy(TElement* Element);
+    // Frees every block; the elements in them must have been destroyed.
+    void Release();
+
+   private:
+    struct alignas(TElement) TSlot {
+      std::byte Bytes[sizeof(TElement)];
+    };
+    struct TFreeSlot {
+      TFreeSlot* Next;
+    };
+    struct TBlock {
+      std::unique_ptr<TSlot[]> Slots;
+      size_t Size;
+    };
+    void AddBlock();
+
+    std::vector<TBlock> FBlocks;
+    size_t FUsedInLast = 0;  // slots of the newest block handed out so far
+    TFreeSlot* FFree = nullptr;
+  };
+
   TElement& Place(int32_t Index);
   void Renumber(size_t From);
 
@@ -152,7 +194,9 @@ class TElements {
   intptr_t FTag = 0;
   int32_t FHighestDeleteNumber = 0;
   int32_t FNextID = 0;
-  std::vector<std::unique_ptr<TElement>> FItems;
+  TPool FPool;
+  // The elements in order; each is owned by FPool and destroyed through it.
+  std::vector<TElement*> FItems;
 };
 
 // A chain of element copies found on a canvas, with where it begins and ends.

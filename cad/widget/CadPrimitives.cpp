@@ -71,22 +71,40 @@ class TCadDraw::PassGuard {
 
 // ---- pens ----
 
-void TCadDraw::ApplyDash(int32_t linetype) {
-  // Dashes start half a unit early so that, on lines through pixel centres, whole
-  // pixels are on or off instead of every pixel half covered.
-  FPen.setDashOffset(0.5);
+namespace {
+// Linetypes that share a stroke pattern; 0 for codes with none of their own.
+int32_t dash_kind(int32_t linetype) {
   switch (linetype) {
     case 0:
     case 1:
-    case 21: FPen.setStyle(Qt::SolidLine); break;
+    case 21: return 1;
     case 2:
-    case 22: FPen.setDashPattern({1, 1}); break;
+    case 22: return 2;
     case 3:
-    case 23: FPen.setDashPattern({3, 1, 1, 1}); break;
+    case 23: return 3;
     case 4:
-    case 24: FPen.setDashPattern({3, 1, 1, 1, 1, 1}); break;
+    case 24: return 4;
+    default: return 0;
+  }
+}
+}  // namespace
+
+void TCadDraw::ApplyDash(int32_t linetype) {
+  // Every change detaches the pen from the painter's copy, so a pattern already in the
+  // pen is not set again; an unknown code keeps whatever is there.
+  const int32_t kind = dash_kind(linetype);
+  if (kind == FPenDash || (kind == 0 && FPenDash > 0)) return;
+  // Dashes start half a unit early so that, on lines through pixel centres, whole
+  // pixels are on or off instead of every pixel half covered.
+  FPen.setDashOffset(0.5);
+  switch (kind) {
+    case 1: FPen.setStyle(Qt::SolidLine); break;
+    case 2: FPen.setDashPattern({1, 1}); break;
+    case 3: FPen.setDashPattern({3, 1, 1, 1}); break;
+    case 4: FPen.setDashPattern({3, 1, 1, 1, 1, 1}); break;
     default: break;  // the previous stroke's dashes stay
   }
+  FPenDash = kind;
 }
 
 void TCadDraw::SelectPen(TAlphaColor Color, int32_t linetype) {
@@ -94,8 +112,15 @@ void TCadDraw::SelectPen(TAlphaColor Color, int32_t linetype) {
     FPrintPen.setColor(qcolor(Color));
     return;
   }
-  FPen.setColor(qcolor(Color));
-  FPen.setWidthF(CadSettings().PenWidth());
+  // Setting a colour builds a new brush inside the pen; a run of strokes in one colour
+  // keeps the one it has.
+  if (!FPenColorSet || Color != FPenColor) {
+    FPen.setColor(qcolor(Color));
+    FPenColor = Color;
+    FPenColorSet = true;
+  }
+  const qreal width = CadSettings().PenWidth();
+  if (FPen.widthF() != width) FPen.setWidthF(width);
   ApplyDash(linetype);
 }
 

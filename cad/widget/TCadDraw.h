@@ -126,6 +126,9 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   int FPassDepth = 0;
   QPainter* FPrintPainter = nullptr;
   QPen FPen;                      // the picture's stroke
+  TAlphaColor FPenColor = 0;      // FPen's colour, once FPenColorSet
+  bool FPenColorSet = false;
+  int32_t FPenDash = -1;          // dash kind last put in FPen; -1 before the first
   TAlphaColor FFillColor = 0xFFFFFFFF;
   QPen FPrintPen;                 // the printer's stroke
 };

@@ -169,4 +169,21 @@ TEST(SheetCounts, DegeneratePatternsLayOutNothing) {
   EXPECT_EQ(p.count(), 0);
 }
 
+TEST(SheetCounts, PitchesThatAreNotPositiveHoldNothing) {
+  const struct {
+    const char* name;
+    double xc, yc;
+  } cases[] = {{"negative x clearance", -1000, 0}, {"negative y clearance", 0, -1000},
+               {"undefined clearance", std::numeric_limits<double>::quiet_NaN(), 0},
+               {"infinite clearance", 0, std::numeric_limits<double>::infinity()}};
+  for (const auto& c : cases) {
+    TCalculationState st = solve({100, 60, 30});
+    st.x_clearance = c.xc;
+    st.y_clearance = c.yc;
+    const Counts n = nest(st, 1000, 2000);
+    EXPECT_EQ(n.upright, 0) << c.name;
+    EXPECT_EQ(n.turned, 0) << c.name;
+  }
+}
+
 }  // namespace
