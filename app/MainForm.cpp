@@ -423,7 +423,3 @@ QString TMainForm::format_number(double x) const {
   return QString::fromStdString(::format_number(x, '.'))
       .replace(QLatin1Char('.'), locale().decimalPoint());
 }
-
-// Commands whose work arrives with the CAD file feature.
-void TMainForm::SaveCADResultClick() {}
-void TMainForm::SaveCADSheetClick() {}

@@ -1,0 +1,55 @@
+// TCadDrawModel: SaveToFile and LoadFromFile, which pick the file format by CadType.
+#include <filesystem>
+#include <system_error>
+
+#include "CadDrawModel.h"
+#include "CadFileCommon.h"
+#include "CadFiles.h"
+
+bool TCadDrawModel::SaveToFile(const std::string& filename, std::string* Error) {
+  TSettings& s = CadSettings();
+  if (Error) Error->clear();
+  try {
+    switch (s.cad_type) {
+      case kCadTypeDxf:
+        return WriteDxf(filename, Elements(), s, Error);
+      case kCadTypeIges:
+        return WriteIges(filename, Elements(), s, Error);
+      default:
+        return WriteCdl(filename, Elements(), s, Error);
+    }
+  } catch (const std::exception& e) {
+    if (Error) *Error = e.what();
+    return false;
+  }
+}
+
+int32_t TCadDrawModel::LoadFromFile(const std::string& filename, std::string* Error) {
+  if (Error) Error->clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(filename), ec)) return 1;
+  TSettings& s = CadSettings();
+  s.merge_cad = false;
+  s.abort2 = false;
+  const int32_t window = s.current_plot_window;
+  s.arc_view[1] = TPlaneRecord{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, true};
+  for (int32_t v = 2; v <= kPlotWindowCount; ++v) s.arc_view[v].Defined = false;
+  try {
+    switch (s.cad_type) {
+      case kCadTypeIges:
+        ReadIges(filename, Elements(), s, Error);
+        break;
+      case kCadTypeDxf:
+        ReadDxf(filename, Elements(), s, BackgroundColor(), Error);
+        break;
+      default:
+        SetCadType(kCadTypeCdl);
+        ReadCdl(filename, Elements(), s, BackgroundColor(), Error);
+        break;
+    }
+  } catch (const std::exception& e) {
+    if (Error) *Error = e.what();
+  }
+  s.current_plot_window = window;
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Readers and writers of the CDL, DXF and IGES files, free functions over elements and settings.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "CadDrawSettings.h"
+#include "CadElements.h"
+
+// Writers take the elements that are not deleted and lie on a visible layer. Writing to a
+// file goes through a temporary file in the same folder, so that a failure leaves an
+// existing file as it was; the file overloads return false with a reason in Error. Every
+// line ends with CR LF. The stream overloads write the same bytes and return whether the
+// stream took them.
+//
+// Readers accept LF and CR LF, read malformed numbers as 0, skip what they do not know,
+// keep at most kMaxCadLineLength characters of a line and never throw for bad input. The
+// file overloads return false, changing nothing, when the file cannot be opened. Elements
+// enter through AddElement; the extents are recomputed at the end. Background is the
+// canvas's background colour, which decides how DXF and CDL colour 0 (and CDL 15) read.
+
+// ---- DXF (AutoCAD Drawing Exchange Format, ASCII), entities only ----
+// Points, lines, arcs and circles; the file name is kept in cdl_filename.
+bool WriteDxf(const std::string& FileName, const TElements& Elements, TSettings& Settings,
+              std::string* Error = nullptr);
+bool WriteDxf(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
+// LINE, ARC, CIRCLE, POINT and POLYLINE (VERTEX, SEQEND) entities wherever they stand.
+// Clears the elements first unless merge_cad is set.
+bool ReadDxf(const std::string& FileName, TElements& Elements, TSettings& Settings,
+             TAlphaColor Background, std::string* Error = nullptr);
+bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background);
+
+// Colour under group code 62 for a LineColor, and the colour read for a code.
+int32_t DxfColorCode(TAlphaColor Color);
+TAlphaColor DxfColor(int32_t Code, TAlphaColor Background);
+
+// ---- CDL, the canvas's own text format ----
+// VIEW records for the defined view planes, then points, lines, arcs, circles, arrows,
+// leaders and witness lines; the file name is kept in cdl_filename.
+bool WriteCdl(const std::string& FileName, const TElements& Elements, TSettings& Settings,
+              std::string* Error = nullptr);
+bool WriteCdl(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
+// Clears the elements first unless merge_cad is set (which it then clears); stops early
+// when abort2 is set, after clearing it at the start.
+bool ReadCdl(const std::string& FileName, TElements& Elements, TSettings& Settings,
+             TAlphaColor Background, std::string* Error = nullptr);
+bool ReadCdl(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background);
+
+int32_t CdlColorIndex(TAlphaColor Color);
+TAlphaColor CdlColor(int32_t Index, TAlphaColor Background);
+
+// ---- IGES 5.3, fixed 80-column ASCII form ----
+// Points (116), lines (110) and arcs (100); circles go as full arcs. The start record
+// holds cdl_filename, which the file overload sets to FileName first; the units are
+// millimetres when metric_machine is set, else inches.
+bool WriteIges(const std::string& FileName, const TElements& Elements, TSettings& Settings,
+               std::string* Error = nullptr);
+bool WriteIges(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
+// Points, lines and arcs; each directory entry finds its parameter data through its
+// parameter pointer. Clears the elements first unless merge_cad is set; sets
+// metric_machine when the file names millimetres ("2HMM").
+bool ReadIges(const std::string& FileName, TElements& Elements, TSettings& Settings,
+              std::string* Error = nullptr);
+bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings);
+
+int32_t IgesColorNumber(TAlphaColor Color);
+TAlphaColor IgesColor(int32_t Number);

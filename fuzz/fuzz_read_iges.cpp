@@ -1,0 +1,24 @@
+// libFuzzer target for the IGES reader: any bytes read without fault into sound elements, and
+// what was read is written and read back as as many elements.
+#include <cstdlib>
+#include <sstream>
+
+#include "CadFiles.h"
+#include "FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TFuzzBytes bytes(data, size);
+  std::istream in(&bytes);
+  TElements elements;
+  TSettings settings;
+  if (!ReadIges(in, elements, settings)) std::abort();
+  CheckElements(elements);
+
+  std::stringstream file;
+  if (!WriteIges(file, elements, settings)) std::abort();
+  TElements back;
+  TSettings settings2;
+  if (!ReadIges(file, back, settings2)) std::abort();
+  if (back.Count() != elements.Count()) std::abort();
+  return 0;
+}
