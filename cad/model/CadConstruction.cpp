@@ -108,3 +108,19 @@ void ExtendExtents(TSettings& Settings, const TElement& Element) {
   if (Settings.max_x > kExtentsLimit) Settings.max_x = kExtentsLimit;
   if (Settings.max_y > kExtentsLimit) Settings.max_y = kExtentsLimit;
 }
+
+void RecomputeExtents(const TElements& Elements, TSettings& Settings) {
+  // Extents that no element has widened yet.
+  constexpr double kEmptyExtentsMin = 9000;
+  constexpr double kEmptyExtentsMax = -9000;
+  Settings.min_x = Settings.min_y = kEmptyExtentsMin;
+  Settings.max_x = Settings.max_y = kEmptyExtentsMax;
+  for (int32_t i = 0; i < Elements.Count(); ++i) {
+    const TElement& e = Elements[i];
+    const int32_t layer = e.Layer();
+    if (e.Deleted() || layer < 0 || layer >= kLayerCount ||
+        !Settings.visible_layer[static_cast<size_t>(layer)])
+      continue;
+    ExtendExtents(Settings, e);
+  }
+}

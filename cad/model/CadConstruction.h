@@ -38,3 +38,7 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
 // Widens Settings' x and y extents by a point, line or arc element (other types do not
 // count) and keeps them within +-10000.
 void ExtendExtents(TSettings& Settings, const TElement& Element);
+
+// The drawing extents recomputed from the non-deleted elements on visible layers; an empty
+// drawing leaves min 9000 and max -9000.
+void RecomputeExtents(const TElements& Elements, TSettings& Settings);

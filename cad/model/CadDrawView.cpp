@@ -16,8 +16,6 @@ constexpr double kInitialViewHeight = 10;
 constexpr int32_t kMinPictureSide = 4;
 // The fit leaves this share of the smaller picture side as margin.
 constexpr double kFitMargin = 0.1;
-constexpr double kEmptyExtentsMin = 9000;
-constexpr double kEmptyExtentsMax = -9000;
 
 constexpr double kIsoA = 54.7356;
 constexpr double kIsoB = 60;
@@ -222,21 +220,7 @@ TDPoint TCadDrawModel::IsoProject(double p, double q, double r) {
                  0};
 }
 
-void TCadDrawModel::SetExtents() {
-  TSettings& s = *FSettings;
-  s.min_x = kEmptyExtentsMin;
-  s.min_y = kEmptyExtentsMin;
-  s.max_x = kEmptyExtentsMax;
-  s.max_y = kEmptyExtentsMax;
-  for (int32_t i = 0; i < FElements->Count(); ++i) {
-    const TElement& e = (*FElements)[i];
-    const int32_t layer = e.Layer();
-    if (e.Deleted() || layer < 0 || layer >= kLayerCount ||
-        !s.visible_layer[static_cast<size_t>(layer)])
-      continue;
-    ::ExtendExtents(s, e);
-  }
-}
+void TCadDrawModel::SetExtents() { RecomputeExtents(*FElements, *FSettings); }
 
 void TCadDrawModel::SetStandardAngles(int32_t w) {
   if (!ValidPlotWindow(w)) return;

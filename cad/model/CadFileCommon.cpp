@@ -23,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The extents SetExtents starts from before the elements widen them.
-constexpr double kEmptyExtentsMin = 9000;
-constexpr double kEmptyExtentsMax = -9000;
 constexpr size_t kReadBlock = 64 * 1024;
 // Names tried for the temporary file before giving up (they clash only by chance).
 constexpr int kTemporaryNameAttempts = 4;
@@ -413,12 +411,3 @@ bool CadElementWritten(const TSettings& Settings, const TElement& Element) {
   return true;
 }
 
-void RecomputeExtents(const TElements& Elements, TSettings& Settings) {
-  Settings.min_x = Settings.min_y = kEmptyExtentsMin;
-  Settings.max_x = Settings.max_y = kEmptyExtentsMax;
-  for (int32_t i = 0; i < Elements.Count(); ++i) {
-    const TElement& e = Elements[i];
-    if (e.Deleted() || !CadLayerVisible(Settings, e.Layer())) continue;
-    ExtendExtents(Settings, e);
-  }
-}

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "CadConstruction.h"
 #include "CadDrawSettings.h"
 #include "CadElements.h"
 
@@ -139,6 +140,3 @@ bool CadLayerVisible(const TSettings& Settings, int32_t Layer);
 // coordinates (a coordinate that is not a number has no place in a cutting file).
 bool CadElementWritten(const TSettings& Settings, const TElement& Element);
 
-// The drawing extents recomputed from the non-deleted elements on visible layers, as the
-// canvas's SetExtents does.
-void RecomputeExtents(const TElements& Elements, TSettings& Settings);
