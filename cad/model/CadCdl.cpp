@@ -222,21 +222,12 @@ TAlphaColor CdlColor(int32_t Index, TAlphaColor Background) {
 }
 
 bool WriteCdl(std::ostream& Out, const TElements& Elements, const TSettings& Settings) {
-  TCadTextWriter w(Out);
-  WriteRecords(w, Elements, Settings);
-  return w.Flush();
+  return WriteCadRecords(Out, Elements, Settings, WriteRecords);
 }
 
 bool WriteCdl(const std::string& FileName, const TElements& Elements, TSettings& Settings,
               std::string* Error) {
-  return WriteCadFile(
-      FileName,
-      [&](TCadTextWriter& Out) {
-        Settings.cdl_filename = FileName;
-        WriteRecords(Out, Elements, Settings);
-        return Out.Ok();
-      },
-      Error);
+  return WriteCadRecords(FileName, Elements, Settings, WriteRecords, Error);
 }
 
 bool ReadCdl(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background) {

@@ -313,21 +313,12 @@ TAlphaColor DxfColor(int32_t Code, TAlphaColor Background) {
 }
 
 bool WriteDxf(std::ostream& Out, const TElements& Elements, const TSettings& Settings) {
-  TCadTextWriter w(Out);
-  WriteEntities(w, Elements, Settings);
-  return w.Flush();
+  return WriteCadRecords(Out, Elements, Settings, WriteEntities);
 }
 
 bool WriteDxf(const std::string& FileName, const TElements& Elements, TSettings& Settings,
               std::string* Error) {
-  return WriteCadFile(
-      FileName,
-      [&](TCadTextWriter& Out) {
-        Settings.cdl_filename = FileName;
-        WriteEntities(Out, Elements, Settings);
-        return Out.Ok();
-      },
-      Error);
+  return WriteCadRecords(FileName, Elements, Settings, WriteEntities, Error);
 }
 
 bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background) {

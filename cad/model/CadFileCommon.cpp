@@ -379,6 +379,25 @@ bool WriteCadFile(const std::string& FileName, const std::function<bool(TCadText
   return true;
 }
 
+bool WriteCadRecords(std::ostream& Out, const TElements& Elements, const TSettings& Settings,
+                     TCadRecordWriter Records) {
+  TCadTextWriter w(Out);
+  Records(w, Elements, Settings);
+  return w.Flush();
+}
+
+bool WriteCadRecords(const std::string& FileName, const TElements& Elements, TSettings& Settings,
+                     TCadRecordWriter Records, std::string* Error) {
+  return WriteCadFile(
+      FileName,
+      [&](TCadTextWriter& Out) {
+        Settings.cdl_filename = FileName;
+        Records(Out, Elements, Settings);
+        return Out.Ok();
+      },
+      Error);
+}
+
 bool OpenCadFile(const std::string& FileName, std::ifstream& In, std::string* Error) {
   std::error_code ec;
   const fs::path path(FileName);

@@ -129,6 +129,15 @@ class TCadTextWriter {
 bool WriteCadFile(const std::string& FileName, const std::function<bool(TCadTextWriter& Out)>& Body,
                   std::string* Error);
 
+// Writes a drawing's records with a format's record writer: to a stream, or to a file
+// through WriteCadFile, recording the file name in cdl_filename as every writer does.
+using TCadRecordWriter = void (*)(TCadTextWriter& Out, const TElements& Elements,
+                                  const TSettings& Settings);
+bool WriteCadRecords(std::ostream& Out, const TElements& Elements, const TSettings& Settings,
+                     TCadRecordWriter Records);
+bool WriteCadRecords(const std::string& FileName, const TElements& Elements, TSettings& Settings,
+                     TCadRecordWriter Records, std::string* Error);
+
 // Opens FileName for reading (one retry); false, with a reason in Error, when that fails
 // or FileName is a folder.
 bool OpenCadFile(const std::string& FileName, std::ifstream& In, std::string* Error);

@@ -349,21 +349,12 @@ TAlphaColor IgesColor(int32_t Number) {
 }
 
 bool WriteIges(std::ostream& Out, const TElements& Elements, const TSettings& Settings) {
-  TCadTextWriter w(Out);
-  WriteRecords(w, Elements, Settings);
-  return w.Flush();
+  return WriteCadRecords(Out, Elements, Settings, WriteRecords);
 }
 
 bool WriteIges(const std::string& FileName, const TElements& Elements, TSettings& Settings,
-               std::string* Error) {
-  return WriteCadFile(
-      FileName,
-      [&](TCadTextWriter& Out) {
-        Settings.cdl_filename = FileName;
-        WriteRecords(Out, Elements, Settings);
-        return Out.Ok();
-      },
-      Error);
+              std::string* Error) {
+  return WriteCadRecords(FileName, Elements, Settings, WriteRecords, Error);
 }
 
 bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
