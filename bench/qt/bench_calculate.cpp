@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "MainForm.h"
 #include "TCadDraw.h"
 
@@ -36,19 +36,6 @@ TMainForm& form() {
     QApplication::processEvents();
   }
   return *g_form;
-}
-
-// Thread CPU time: on a shared machine, time spent waiting for a core is not ours.
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double seconds_of(const auto& f) {
-  const double t0 = cpu_seconds();
-  f();
-  return cpu_seconds() - t0;
 }
 
 int64_t elements_on(const TCadDraw* c) { return c->Elements().Count(); }

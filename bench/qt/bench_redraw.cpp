@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "CadPlanar.h"
 #include "TCadDraw.h"
 
@@ -118,19 +118,6 @@ void draw_straight(QImage& image, const TScene& s) {
   p.setBrush(Qt::NoBrush);
   for (const QLineF& l : s.lines) p.drawLine(l);
   for (const TArcCall& a : s.arcs) p.drawArc(a.box, a.start16, a.span16);
-}
-
-// Thread CPU time: on a shared machine, time spent waiting for a core is not ours.
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double seconds_of(const auto& f) {
-  const double t0 = cpu_seconds();
-  f();
-  return cpu_seconds() - t0;
 }
 
 void BM_RedrawStraight(benchmark::State& state) {
