@@ -1,5 +1,5 @@
 // The about window: product name, maker, version and web address over a turning star ring.
-#include "AboutBox.h"
+#include "app/AboutBox.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
@@ -12,8 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "UserFiles.h"
-#include "VersionInfo.h"
+#include "app/UserFiles.h"
+#include "app/platform/VersionInfo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // TMainForm: construction of the window and its small commands.
-#include "MainForm.h"
+#include "app/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,13 +19,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "AboutBox.h"
-#include "IniFile.h"
-#include "NamedMutex.h"
-#include "NumberFormat.h"
-#include "PictureBox.h"
-#include "TCadDraw.h"
-#include "UserFiles.h"
+#include "app/AboutBox.h"
+#include "app/platform/IniFile.h"
+#include "app/platform/NamedMutex.h"
+#include "cone/NumberFormat.h"
+#include "app/PictureBox.h"
+#include "cad/widget/TCadDraw.h"
+#include "app/UserFiles.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "CadCalc.h"
-#include "CalculationState.h"
+#include "calc/CadCalc.h"
+#include "cone/CalculationState.h"
 
 class QAction;
 class QLabel;

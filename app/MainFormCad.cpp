@@ -4,10 +4,10 @@
 #include <QTabWidget>
 #include <string>
 
-#include "CadFileCommon.h"
-#include "FileDialogs.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "cad/model/CadFileCommon.h"
+#include "app/platform/FileDialogs.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

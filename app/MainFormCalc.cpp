@@ -6,10 +6,10 @@
 #include <cmath>
 #include <QRadioButton>
 
-#include "ConeSolver.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
-#include "mcparser.h"
+#include "cone/ConeSolver.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
+#include "parser/mcparser.h"
 
 double TMainForm::field_value(QLineEdit* t) {
   uint16_t kind = 0;

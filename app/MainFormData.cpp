@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "FileDialogs.h"
-#include "IniFile.h"
-#include "MainForm.h"
+#include "app/platform/FileDialogs.h"
+#include "app/platform/IniFile.h"
+#include "app/MainForm.h"
 
 namespace {
 

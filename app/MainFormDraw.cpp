@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ConeSolver.h"
-#include "FlatPattern.h"
-#include "MainForm.h"
-#include "Nesting.h"
-#include "TCadDraw.h"
+#include "cone/ConeSolver.h"
+#include "cone/FlatPattern.h"
+#include "app/MainForm.h"
+#include "cone/Nesting.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 constexpr TAlphaColor kSheetFill = 0xFFF0F0F0;

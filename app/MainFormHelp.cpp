@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "AboutBox.h"
-#include "MainForm.h"
+#include "app/AboutBox.h"
+#include "app/MainForm.h"
 
 void TMainForm::MenuHelpClick() {
   const QString f = app_data_path + QStringLiteral("help/Taperlay.html");

@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "IniFile.h"
-#include "MainForm.h"
-#include "PictureBox.h"
-#include "Translations.h"
+#include "app/platform/IniFile.h"
+#include "app/MainForm.h"
+#include "app/PictureBox.h"
+#include "app/Translations.h"
 
 namespace {
 

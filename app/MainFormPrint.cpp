@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "CadPrinter.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "cad/widget/CadPrinter.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 constexpr int kReportFontSize = 13;

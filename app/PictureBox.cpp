@@ -1,5 +1,5 @@
 // Picture display for the data tab.
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 
 #include <QFileInfo>
 #include <QImageReader>

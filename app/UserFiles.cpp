@@ -1,5 +1,5 @@
 // Product information and the user files folder lookup.
-#include "UserFiles.h"
+#include "app/UserFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "VersionInfo.h"
+#include "app/platform/VersionInfo.h"
 
 namespace {
 

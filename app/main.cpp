@@ -1,7 +1,7 @@
 // Taper Lay: program entry.
 #include <QApplication>
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,9 +1,9 @@
 // TCadCalc: interface, result texts and the primitives the constructions build on.
-#include "CadCalc.h"
+#include "calc/CadCalc.h"
 
 #include <cmath>
 
-#include "mcparser.h"
+#include "parser/mcparser.h"
 
 namespace {
 const std::string kErrorTexts[7] = {"PARALLEL LINES",         "UNDEFINED LINE",

@@ -19,8 +19,8 @@
 
 #include <string>
 
-#include "CadDrawTypes.h"
-#include "CadElements.h"
+#include "geom/CadDrawTypes.h"
+#include "geom/CadElements.h"
 
 inline constexpr double kCalcDegrees = 57.29577951;
 inline constexpr double kVertexDegrees = 57.2957795131;

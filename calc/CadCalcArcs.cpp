@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "CadCalc.h"
+#include "calc/CadCalc.h"
 
 namespace {
 

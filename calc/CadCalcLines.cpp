@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CadCalc.h"
+#include "calc/CadCalc.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <istream>
 #include <streambuf>
 
-#include "CadElements.h"
+#include "geom/CadElements.h"
 
 class TFuzzBytes : public std::streambuf {
  public:

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mcparser.h"
+#include "parser/mcparser.h"
 
 namespace {
 

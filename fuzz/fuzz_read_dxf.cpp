@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "CadFiles.h"
-#include "FuzzInput.h"
+#include "cad/model/CadFiles.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFuzzBytes bytes(data, size);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "CadFileCommon.h"
+#include "cad/model/CadFileCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -1,6 +1,6 @@
 // Arithmetic expression evaluator: a table-driven shift-reduce parser that
 // computes each value as it reduces the grammar rule.
-#include "mcparser.h"
+#include "parser/mcparser.h"
 
 #include <algorithm>
 #include <array>

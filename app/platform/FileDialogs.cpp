@@ -1,5 +1,5 @@
 // File dialogs on Qt's own QFileDialog.
-#include "FileDialogs.h"
+#include "app/platform/FileDialogs.h"
 
 #include <QFileDialog>
 

@@ -1,5 +1,5 @@
 // Ini file reading and atomic writing.
-#include "IniFile.h"
+#include "app/platform/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>

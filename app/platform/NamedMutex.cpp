@@ -1,5 +1,5 @@
 // Named lock on a system semaphore: opened, never acquired, so a second copy starts normally.
-#include "NamedMutex.h"
+#include "app/platform/NamedMutex.h"
 
 #include <QSystemSemaphore>
 

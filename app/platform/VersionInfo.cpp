@@ -1,11 +1,11 @@
 // The version information reader over the values generated into VersionResource.h.
-#include "VersionInfo.h"
+#include "app/platform/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <utility>
 
-#include "VersionResource.h"
+#include "app/platform/VersionResource.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "CadConstruction.h"
-#include "CadFiles.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadFiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CadCalc.h"
+#include "calc/CadCalc.h"
 
 namespace {
 

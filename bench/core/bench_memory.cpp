@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "CadDrawModel.h"
+#include "cad/model/CadDrawModel.h"
 
 namespace {
 

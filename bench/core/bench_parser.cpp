@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mcparser.h"
+#include "parser/mcparser.h"
 
 namespace {
 

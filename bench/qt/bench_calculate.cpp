@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "BenchTiming.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "bench/qt/BenchTiming.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "BenchTiming.h"
-#include "CadPlanar.h"
-#include "TCadDraw.h"
+#include "bench/qt/BenchTiming.h"
+#include "cad/model/CadPlanar.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

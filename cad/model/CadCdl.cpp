@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "CadConstruction.h"
-#include "CadFileCommon.h"
-#include "CadFiles.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadFileCommon.h"
+#include "cad/model/CadFiles.h"
 
 namespace {
 

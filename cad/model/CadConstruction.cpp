@@ -1,9 +1,9 @@
 // AddElement and ExtendExtents.
-#include "CadConstruction.h"
+#include "cad/model/CadConstruction.h"
 
 #include <cmath>
 
-#include "CadPlanar.h"
+#include "cad/model/CadPlanar.h"
 
 namespace {
 

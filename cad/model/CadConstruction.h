@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "CadDrawSettings.h"
-#include "CadElements.h"
+#include "cad/model/CadDrawSettings.h"
+#include "geom/CadElements.h"
 
 // Coordinates accepted by AddElement.
 inline constexpr double kMaxElementCoord = 1E9;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CadCalc.h"
-#include "CadDrawModel.h"
+#include "calc/CadCalc.h"
+#include "cad/model/CadDrawModel.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "CadDrawModel.h"
-#include "CadFileCommon.h"
-#include "CadFiles.h"
+#include "cad/model/CadDrawModel.h"
+#include "cad/model/CadFileCommon.h"
+#include "cad/model/CadFiles.h"
 
 bool TCadDrawModel::SaveToFile(const std::string& filename, std::string* Error) {
   TSettings& s = CadSettings();

@@ -1,5 +1,5 @@
 // TCadDrawModel: owned objects, canvas properties, paint-mode selection and the view events.
-#include "CadDrawModel.h"
+#include "cad/model/CadDrawModel.h"
 
 #include <cmath>
 

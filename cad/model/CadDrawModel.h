@@ -43,12 +43,12 @@
 #include <optional>
 #include <string>
 
-#include "CadCanvas.h"
-#include "CadConstruction.h"
-#include "CadDrawSettings.h"
-#include "CadDrawTypes.h"
-#include "CadElements.h"
-#include "CadPlanar.h"
+#include "geom/CadCanvas.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadDrawSettings.h"
+#include "geom/CadDrawTypes.h"
+#include "geom/CadElements.h"
+#include "cad/model/CadPlanar.h"
 
 class TCadDrawModel;
 

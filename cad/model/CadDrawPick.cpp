@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "CadCalc.h"
-#include "CadDrawModel.h"
+#include "calc/CadCalc.h"
+#include "cad/model/CadDrawModel.h"
 
 namespace {
 

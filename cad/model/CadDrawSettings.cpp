@@ -1,5 +1,5 @@
 // TSettings: initial values, Assign and the validating properties.
-#include "CadDrawSettings.h"
+#include "cad/model/CadDrawSettings.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "CadDrawTypes.h"
+#include "geom/CadDrawTypes.h"
 
 // Plot windows: 1 top, 2 front, 3 side, 4 isometric.
 inline constexpr int32_t kPlotWindowCount = 4;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CadDrawModel.h"
-#include "CadRounding.h"
+#include "cad/model/CadDrawModel.h"
+#include "cad/model/CadRounding.h"
 
 using cadmodel::RoundHalfEven;
 using cadmodel::ToSingle;

@@ -1,8 +1,8 @@
 // TCadDrawModel: zoom operations, zoom box, pan, wheel, mouse handling and resize.
 #include <cmath>
 
-#include "CadDrawModel.h"
-#include "CadRounding.h"
+#include "cad/model/CadDrawModel.h"
+#include "cad/model/CadRounding.h"
 
 using cadmodel::RoundHalfEven;
 using cadmodel::TruncToInt;

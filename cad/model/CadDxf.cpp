@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
-#include "CadConstruction.h"
-#include "CadFileCommon.h"
-#include "CadFiles.h"
-#include "CadPlanar.h"
-#include "CadRounding.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadFileCommon.h"
+#include "cad/model/CadFiles.h"
+#include "cad/model/CadPlanar.h"
+#include "cad/model/CadRounding.h"
 
 namespace {
 

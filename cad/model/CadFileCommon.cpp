@@ -1,5 +1,5 @@
 // Numbers, fields, bounded line reading, atomic file replacement and extents for the CAD files.
-#include "CadFileCommon.h"
+#include "cad/model/CadFileCommon.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,8 +15,8 @@
 #include <system_error>
 #include <thread>
 
-#include "CadConstruction.h"
-#include "CadRounding.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadRounding.h"
 
 namespace {
 

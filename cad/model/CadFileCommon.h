@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "CadConstruction.h"
-#include "CadDrawSettings.h"
-#include "CadElements.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadDrawSettings.h"
+#include "geom/CadElements.h"
 
 // Readers keep at most this many characters of a line and skip the rest, so that a file
 // of one enormous line is read in bounded memory.

@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "CadDrawSettings.h"
-#include "CadElements.h"
+#include "cad/model/CadDrawSettings.h"
+#include "geom/CadElements.h"
 
 // Writers take the elements that are not deleted and lie on a visible layer. Writing to a
 // file goes through a temporary file in the same folder, so that a failure leaves an

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CadConstruction.h"
-#include "CadFileCommon.h"
-#include "CadFiles.h"
-#include "CadPlanar.h"
+#include "cad/model/CadConstruction.h"
+#include "cad/model/CadFileCommon.h"
+#include "cad/model/CadFiles.h"
+#include "cad/model/CadPlanar.h"
 
 namespace {
 

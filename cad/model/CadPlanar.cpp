@@ -1,10 +1,10 @@
 // Planar helpers: distance, direction, angle normalisation, arc ends and sweeps.
-#include "CadPlanar.h"
+#include "cad/model/CadPlanar.h"
 
 #include <cmath>
 #include <limits>
 
-#include "CadCalc.h"
+#include "calc/CadCalc.h"
 
 namespace {
 constexpr double kAxisNudge = 1E-7;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "CadDrawTypes.h"
+#include "geom/CadDrawTypes.h"
 
 // Degrees per radian as the canvas converts (the calculator uses a shorter factor).
 inline constexpr double kCadDegrees = 57.2957795131;

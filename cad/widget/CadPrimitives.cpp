@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "CadPlanar.h"
-#include "TCadDraw.h"
+#include "cad/model/CadPlanar.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "CadPrinter.h"
-#include "TCadDraw.h"
+#include "cad/widget/CadPrinter.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The application's printer.
-#include "CadPrinter.h"
+#include "cad/widget/CadPrinter.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,5 +1,5 @@
 // TCadDraw: the picture, the repaint pipeline, the element painters and the Qt events.
-#include "TCadDraw.h"
+#include "cad/widget/TCadDraw.h"
 
 #include <QMouseEvent>
 #include <QPainter>

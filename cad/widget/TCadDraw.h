@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CadDrawModel.h"
+#include "cad/model/CadDrawModel.h"
 
 class QPainter;
 

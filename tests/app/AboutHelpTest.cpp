@@ -12,12 +12,12 @@
 #include <QUrl>
 #include <memory>
 
-#include "AboutBox.h"
-#include "AppTestSupport.h"
-#include "DialogDriver.h"
-#include "MainForm.h"
-#include "UserFiles.h"
-#include "VersionResource.h"
+#include "app/AboutBox.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
+#include "app/MainForm.h"
+#include "app/UserFiles.h"
+#include "app/platform/VersionResource.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QRegularExpression>
 #include <set>
 
-#include "AppTestSupport.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

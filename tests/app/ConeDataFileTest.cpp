@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "AppTestSupport.h"
-#include "DialogDriver.h"
-#include "IniFile.h"
-#include "MainForm.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
+#include "app/platform/IniFile.h"
+#include "app/MainForm.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <ostream>
 
-#include "IniFile.h"
+#include "app/platform/IniFile.h"
 
 namespace {
 

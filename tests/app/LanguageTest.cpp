@@ -15,12 +15,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "AppTestSupport.h"
-#include "DialogDriver.h"
-#include "IniFile.h"
-#include "MainForm.h"
-#include "PictureBox.h"
-#include "Translations.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
+#include "app/platform/IniFile.h"
+#include "app/MainForm.h"
+#include "app/PictureBox.h"
+#include "app/Translations.h"
 
 namespace {
 

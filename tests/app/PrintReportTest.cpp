@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "AppTestSupport.h"
-#include "CadPrinter.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
+#include "cad/widget/CadPrinter.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <memory>
 
-#include "AppTestSupport.h"
-#include "CadFiles.h"
-#include "DialogDriver.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
+#include "cad/model/CadFiles.h"
+#include "tests/app/DialogDriver.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

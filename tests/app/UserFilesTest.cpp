@@ -7,12 +7,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "AppTestSupport.h"
-#include "DialogDriver.h"
-#include "FileDialogs.h"
-#include "UserFiles.h"
-#include "VersionInfo.h"
-#include "VersionResource.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
+#include "app/platform/FileDialogs.h"
+#include "app/UserFiles.h"
+#include "app/platform/VersionInfo.h"
+#include "app/platform/VersionResource.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "CadCalc.h"
-#include "CalcTestSupport.h"
+#include "calc/CadCalc.h"
+#include "tests/calc/CalcTestSupport.h"
 
 using namespace calctest;
 

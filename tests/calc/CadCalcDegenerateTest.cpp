@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "CadCalc.h"
-#include "CalcTestSupport.h"
+#include "calc/CadCalc.h"
+#include "tests/calc/CalcTestSupport.h"
 
 using namespace calctest;
 

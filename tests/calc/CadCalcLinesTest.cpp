@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "CadCalc.h"
-#include "CalcTestSupport.h"
+#include "calc/CadCalc.h"
+#include "tests/calc/CalcTestSupport.h"
 
 using namespace calctest;
 

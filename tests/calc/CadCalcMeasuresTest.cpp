@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "CadCalc.h"
-#include "CalcTestSupport.h"
+#include "calc/CadCalc.h"
+#include "tests/calc/CalcTestSupport.h"
 
 using namespace calctest;
 

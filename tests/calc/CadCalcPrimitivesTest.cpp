@@ -7,8 +7,8 @@
 #include <limits>
 #include <random>
 
-#include "CadCalc.h"
-#include "CalcTestSupport.h"
+#include "calc/CadCalc.h"
+#include "tests/calc/CalcTestSupport.h"
 
 using namespace calctest;
 

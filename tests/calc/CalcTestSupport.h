@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CadCalc.h"
+#include "calc/CadCalc.h"
 
 namespace calctest {
 

@@ -10,10 +10,10 @@
 #include <iostream>
 #include <string>
 
-#include "CadFileCommon.h"
-#include "CadFiles.h"
-#include "MainForm.h"
-#include "TCadDraw.h"
+#include "cad/model/CadFileCommon.h"
+#include "cad/model/CadFiles.h"
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 
 namespace {
 

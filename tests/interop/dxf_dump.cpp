@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "CadFiles.h"
+#include "cad/model/CadFiles.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mcparser.h"
+#include "parser/mcparser.h"
 
 namespace {
 

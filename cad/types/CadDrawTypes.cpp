@@ -1,2 +1,0 @@
-// Geometry value records: out-of-line parts.
-#include "CadDrawTypes.h"

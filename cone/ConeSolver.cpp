@@ -1,0 +1,175 @@
+// Cone solver: completes A, B and height from the chosen inputs, then the flat pattern.
+#include "cone/ConeSolver.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "calc/CadCalc.h"
+
+namespace {
+
+enum class Inputs { None, HAB, AngAB, AngAH, AngBH, AngAL, AngBL, HAL, HBL, ABL };
+
+bool all_finite(std::initializer_list<double> v) {
+  for (double x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+// The radial distance between the wall's ends: slant length times cos(base angle),
+// taken through the calculator as the point at that angle on a circle.
+double radial_run(TCadCalc& calc, double length, double angle_deg) {
+  TDPoint p;
+  calc.PointArcAngle(TDArc{TDPoint{}, length, 0, 0}, angle_deg, p);
+  return p.x;
+}
+
+}  // namespace
+
+bool solve_cone(TCalculationState& st, bool half_cone, TCadCalc& calc, std::string& message) {
+  const bool a = st.dia_a > 0, b = st.dia_b > 0, h = st.cone_height > 0, an = st.cone_angle > 0,
+             l = st.side_length > 0;
+  const int count = a + b + h + an + l;
+  st.used_dia_a = st.used_dia_b = st.used_height = st.used_angle = st.used_length = false;
+
+  if (st.dia_a < st.dia_b && a && b) {
+    message = cone_messages::kDiaAOrder;
+    return false;
+  }
+  if (st.cone_angle >= 90) {
+    message = cone_messages::kAngleTooBig;
+    return false;
+  }
+
+  Inputs in = Inputs::None;
+  if (h && a && b) in = Inputs::HAB;
+  else if (an && a && b) in = Inputs::AngAB;
+  else if (an && a && h) in = Inputs::AngAH;
+  else if (an && b && h) in = Inputs::AngBH;
+  else if (an && a && l) in = Inputs::AngAL;
+  else if (an && b && l) in = Inputs::AngBL;
+  else if (h && a && l) in = Inputs::HAL;
+  else if (h && b && l) in = Inputs::HBL;
+  else if (a && b && l) in = Inputs::ABL;
+
+  switch (in) {
+    case Inputs::HAB: st.used_height = st.used_dia_a = st.used_dia_b = true; break;
+    case Inputs::AngAB: st.used_angle = st.used_dia_a = st.used_dia_b = true; break;
+    case Inputs::AngAH: st.used_angle = st.used_dia_a = st.used_height = true; break;
+    case Inputs::AngBH: st.used_angle = st.used_dia_b = st.used_height = true; break;
+    case Inputs::AngAL: st.used_angle = st.used_dia_a = st.used_length = true; break;
+    case Inputs::AngBL: st.used_angle = st.used_dia_b = st.used_length = true; break;
+    case Inputs::HAL: st.used_height = st.used_dia_a = st.used_length = true; break;
+    case Inputs::HBL: st.used_height = st.used_dia_b = st.used_length = true; break;
+    case Inputs::ABL: st.used_dia_a = st.used_dia_b = st.used_length = true; break;
+    case Inputs::None: break;
+  }
+
+  if ((st.dia_a <= 0 && st.dia_b <= 0) || count <= 2) {
+    message = cone_messages::kNeedDims;
+    return false;
+  }
+
+  const double rad = st.cone_angle / kAppDegrees;
+  const double cot = std::cos(rad) / std::sin(rad);
+  switch (in) {
+    case Inputs::HAB: break;
+    case Inputs::AngAB: st.cone_height = (st.dia_a - st.dia_b) / 2 * std::tan(rad); break;
+    case Inputs::AngAH: st.dia_b = st.dia_a - 2 * st.cone_height * cot; break;
+    case Inputs::AngBH: st.dia_a = st.dia_b + 2 * st.cone_height * cot; break;
+    case Inputs::AngAL:
+      st.dia_b = st.dia_a - 2 * radial_run(calc, st.side_length, st.cone_angle);
+      st.cone_height = (st.dia_a - st.dia_b) / 2 * std::tan(rad);
+      break;
+    case Inputs::AngBL:
+      st.dia_a = st.dia_b + 2 * radial_run(calc, st.side_length, st.cone_angle);
+      st.cone_height = (st.dia_a - st.dia_b) / 2 * std::tan(rad);
+      break;
+    case Inputs::HAL:
+    case Inputs::HBL:
+      // The arcsine has no value when the wall is not longer than the height.
+      if (st.cone_height >= st.side_length) {
+        message = cone_messages::kHeightNotLess;
+        return false;
+      }
+      st.cone_angle = std::asin(st.cone_height / st.side_length) * kAppDegrees;
+      if (in == Inputs::HAL)
+        st.dia_b = st.dia_a - 2 * radial_run(calc, st.side_length, st.cone_angle);
+      else
+        st.dia_a = st.dia_b + 2 * radial_run(calc, st.side_length, st.cone_angle);
+      break;
+    case Inputs::ABL: {
+      const double d = (st.dia_a - st.dia_b) / 2;
+      const double q = st.side_length * st.side_length - d * d;
+      if (!std::isfinite(q)) {
+        message = cone_messages::kOutOfRange;
+        return false;
+      }
+      if (q <= 0) {
+        message = cone_messages::kLengthShort;
+        return false;
+      }
+      st.cone_height = std::sqrt(q);
+      break;
+    }
+    case Inputs::None: break;
+  }
+  if (!all_finite({st.dia_a, st.dia_b, st.cone_height, st.cone_angle})) {
+    message = cone_messages::kOutOfRange;
+    return false;
+  }
+
+  if (st.dia_b > 0 && st.dia_a > 0 && st.cone_height > 0) {
+    if (st.dia_b >= st.dia_a) {
+      message = cone_messages::kDiaBLarger;
+      return false;
+    }
+    const double run = (st.dia_a - st.dia_b) / 2;
+    st.cone_angle = (std::numbers::pi / 2 - std::atan(run / st.cone_height)) * kAppDegrees;
+    st.side_length = std::sqrt(run * run + st.cone_height * st.cone_height);
+  } else {
+    message = cone_messages::kNotEnough;
+    if (st.dia_a <= 0 && !st.used_dia_a) message = cone_messages::kCalcDiaA;
+    if (st.dia_b <= 0 && !st.used_dia_b) message = cone_messages::kCalcDiaB;
+    return false;
+  }
+
+  const double A = st.dia_a, B = st.dia_b, H = st.cone_height;
+  st.half_apex = std::atan((A - B) * 0.5 / H);
+  if (std::sin(st.half_apex) == 0 || std::cos(st.half_apex) == 0) {
+    message = cone_messages::kFlatAngle;
+    return false;
+  }
+  const double slant = H / std::cos(st.half_apex);
+  st.large_radius = A / (2 * std::sin(st.half_apex));
+  st.small_radius = st.large_radius - slant;
+  double flat = 2 * std::numbers::pi * std::sin(st.half_apex);
+  if (half_cone) flat *= 0.5;
+  st.width_x = 2 * st.large_radius * std::sin(flat / 2);
+  st.flat_angle = flat * kAppDegrees;
+
+  const double start_deg = 90 - st.flat_angle / 2;
+  st.inner_chord = 2 * st.small_radius * std::cos(start_deg / kAppDegrees);
+
+  if (st.overlap > 0) {
+    const TDPoint origin{};
+    TDLine l0, l1;
+    calc.LinePointAngle(origin, start_deg, 1, l0);
+    TDPoint po, pk;
+    calc.PointArcAngle(TDArc{origin, st.large_radius, 0, 0}, start_deg, po);
+    calc.PointArcAngle(TDArc{po, st.overlap / 2, 0, 0}, TCadCalc::FixAngle(start_deg - 90), pk);
+    calc.LineOffset(l0, st.overlap / 2, pk, l1);
+    calc.PointLineArc(l1, TDArc{origin, st.large_radius, 0, 0}, pk, st.outer_overlap_point);
+    calc.PointLineArc(l1, TDArc{origin, st.small_radius, 0, 0}, pk, st.inner_overlap_point);
+    st.inner_chord = 2 * st.inner_overlap_point.x;
+  }
+
+  if (!all_finite({st.dia_a, st.dia_b, st.cone_height, st.cone_angle, st.side_length,
+                   st.half_apex, st.large_radius, st.small_radius, st.flat_angle, st.width_x,
+                   st.inner_chord, st.outer_overlap_point.x, st.outer_overlap_point.y,
+                   st.inner_overlap_point.x, st.inner_overlap_point.y})) {
+    message = cone_messages::kOutOfRange;
+    return false;
+  }
+  return true;
+}

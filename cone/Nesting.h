@@ -1,0 +1,56 @@
+// Sheet nesting arithmetic: how many flat patterns fit on a sheet and where each one goes.
+#pragma once
+
+#include <cstdint>
+
+#include "geom/CadDrawTypes.h"
+
+class TCadCalc;
+
+// The pattern and clearances the nesting works with.
+struct TPatternGeometry {
+  double small_radius = 0, large_radius = 0;
+  double flat_angle = 0;  // degrees
+  double width_x = 0, pattern_height = 0;
+  double x_clearance = 0, y_clearance = 0, overlap = 0;
+  TDPoint outer_overlap_point, inner_overlap_point;
+};
+
+// Width of the layout: the chord below a half circle, the full diameter from there on.
+double nesting_layout_width(const TPatternGeometry& g);
+// Height that must be positive for a layout to go ahead.
+double nesting_check_height(const TPatternGeometry& g);
+
+// The height at which the vertical through `old_point` meets the circle of radius
+// `big_rad` about the origin, taken through the calculator.
+double get_stack_y(TCadCalc& calc, double big_rad, const TDPoint& old_point);
+
+// One layout: a grid of `columns` x `rows` patterns whose first column stands
+// x_clearance left of the sheet's right edge.
+struct TSheetPlan {
+  bool defined = false;  // false: no pattern can be laid out ("No Cones Defined")
+  int64_t columns = 0, rows = 0;
+  double full_width = 0;    // wo: the pattern's width with overlap where it widens it
+  double column_pitch = 0;  // wo + x_clearance
+  double row_pitch = 0;     // vertical distance between the centres of stacked patterns
+  double lowest_y = 0;      // f: lowest point of the pattern in its own frame
+  // Row pitch from the single stacking point (inner corner, edge middle or outer
+  // corner). row_pitch differs from it only where another point of the pattern
+  // would dip into the pattern below.
+  double stacking_point_pitch = 0;
+
+  // columns * rows, saturated at INT64_MAX.
+  int64_t count() const;
+  // Centre of the pattern in column i and row j for a sheet whose right edge is at x0.
+  TDPoint centre(int64_t i, int64_t j, double x0, const TPatternGeometry& g) const;
+};
+
+// Lays out patterns of width w (nesting_layout_width) and check height h on a sheet
+// of width W and height H. Counts are computed, never enumerated, so any sheet size
+// finishes at once.
+TSheetPlan plan_sheet(const TPatternGeometry& g, double W, double H, double w, double h,
+                      TCadCalc& calc);
+
+// The least vertical shift of a pattern above another so that no point of its lower
+// boundary lies inside the circle of radius R + y_clearance about the lower one's centre.
+double least_row_pitch(const TPatternGeometry& g);

@@ -1,0 +1,2 @@
+// Geometry value records: out-of-line parts.
+#include "geom/CadDrawTypes.h"

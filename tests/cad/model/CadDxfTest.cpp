@@ -1,0 +1,260 @@
+// DXF: the exact bytes written, colours, polylines, extrusions, foreign files and bad input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cad/model/CadFileCommon.h"
+#include "tests/cad/model/CadFileTestSupport.h"
+#include "cad/model/CadFiles.h"
+
+using namespace cadfile_test;
+using namespace TAlphaColors;
+
+namespace {
+
+struct CadDxfTest : ::testing::Test {
+  TElements elements;
+  TSettings s;
+
+  std::string Written() {
+    std::ostringstream out;
+    EXPECT_TRUE(WriteDxf(out, elements, s));
+    return out.str();
+  }
+  void Read(const std::string& Text, TAlphaColor Background = Black) {
+    std::istringstream in(Text);
+    EXPECT_TRUE(ReadDxf(in, elements, s, Background));
+  }
+};
+
+const std::vector<std::string> kHead = {"  0", "SECTION", "  2", "ENTITIES", "  0"};
+const std::vector<std::string> kFoot = {"ENDSEC", "0", "EOF"};
+
+std::string Entities(std::vector<std::string> Lines) {
+  std::vector<std::string> all = kHead;
+  all.insert(all.end(), Lines.begin(), Lines.end());
+  all.insert(all.end(), kFoot.begin(), kFoot.end());
+  return CrLf(all);
+}
+
+TEST_F(CadDxfTest, NothingWritableGivesTheEightLineFile) {
+  Add(elements, s, kEtypeText, Red, {1, 2});
+  Add(elements, s, kEtypeRectangle, Red, {1, 2, 0, 3, 4});
+  EXPECT_EQ(Written(), ReadBytes(Fixture("empty.dxf")));
+}
+
+TEST_F(CadDxfTest, ARedLineIsWrittenExactly) {
+  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0});
+  EXPECT_EQ(Written(), ReadBytes(Fixture("red-line.dxf")));
+}
+
+TEST_F(CadDxfTest, EachTypeIsWrittenWithItsGroups) {
+  Add(elements, s, kEtypePoint, Lime, {1, 2, 3}, 7);
+  Add(elements, s, kEtypeArc, Black, {1, 2, 0, 5, 10, 100.123456}, 2);
+  AddElement(elements, s, kEtypeCircle, Silver, 4, 5, 0, 2.5, 0, 0, 0, 0, 3, intptr_t{0}, 1);
+  EXPECT_EQ(Written(),
+            Entities({"POINT", "8",  "7",  "10",     "1.0", "20", "2.0",  "30",  "3.0",
+                      "62",    "3",  "0",  "ARC",    "8",   "2",  "10",   "1.0", "20",
+                      "2.0",   "30", ".0", "40",     "5.0", "50", "10.0", "51",  "100.1235",
+                      "62",    "3",  "0",  "CIRCLE", "8",   "3",  "10",   "4.0", "20",
+                      "5.0",   "30", ".0", "40",     "2.5", "62", "15",   "0"}));
+}
+
+TEST_F(CadDxfTest, DeletedHiddenAndNonFiniteElementsAreNotWritten) {
+  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 1, 1, 0}, 1);
+  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 2, 2, 0}, 2);
+  Add(elements, s, kEtypePoint, Red, {5, 5}, 1);
+  elements[0].SetDeleted(true);
+  s.visible_layer[2] = false;
+  elements[2].SetCoord(1, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(Written(), ReadBytes(Fixture("empty.dxf")));
+}
+
+TEST(CadDxfColors, WrittenAndReadTables) {
+  const struct {
+    TAlphaColor colour;
+    int32_t code;
+  } written[] = {{0, 0},       {Red, 1},     {Yellow, 2},     {Lime, 3},      {Teal, 4},
+                 {Blue, 5},    {Fuchsia, 6}, {White, 7},      {Gray, 8},      {Maroon, 9},
+                 {Olive, 10},  {Aqua, 11},   {Green, 12},     {Navy, 13},     {Purple, 14},
+                 {Silver, 15}, {Black, 3},   {0xFF32CD32, 3}, {0x00FF0000, 3}};
+  for (const auto& c : written) EXPECT_EQ(DxfColorCode(c.colour), c.code) << std::hex << c.colour;
+
+  const TAlphaColor read[] = {Red,    Yellow, Lime, Teal,  Blue, Fuchsia, White,  Gray,
+                              Maroon, Olive,  Aqua, Green, Navy, Purple,  Silver, White};
+  for (int32_t code = 1; code <= 16; ++code)
+    EXPECT_EQ(DxfColor(code, Black), read[code - 1]) << code;
+  EXPECT_EQ(DxfColor(0, Black), Silver);
+  EXPECT_EQ(DxfColor(0, White), Black);
+  for (int32_t code : {17, 256, -1, -7}) EXPECT_EQ(DxfColor(code, Black), Lime) << code;
+}
+
+TEST_F(CadDxfTest, ReadsPolylinesClosedOpenAndThreeDimensionalAndSkipsWhatItDoesNotKnow) {
+  std::string error;
+  ASSERT_TRUE(ReadDxf(Fixture("polylines.dxf"), elements, s, Black, &error)) << error;
+  EXPECT_EQ(s.cdl_filename, Fixture("polylines.dxf"));
+  const auto line = [](int32_t layer, std::vector<double> c, TAlphaColor colour = Lime) {
+    return TShape{kEtypeLine, colour, layer, 1, 1, c};
+  };
+  // The closed polyline and its closing segment; the open one has no phantom line from its
+  // SEQEND; the closed 3D polyline (flags 9) closes too; the TEXT saying "LINE" and the
+  // LWPOLYLINE add nothing; the LINE after them keeps its own start.
+  ExpectShapes(elements, {line(1, {1, 1, 0, 2, 1, 0}), line(1, {2, 1, 0, 2, 2, 0}),
+                          line(1, {2, 2, 0, 1, 1, 0}), line(4, {5, 5, 0, 6, 5, 0}),
+                          line(5, {1, 1, 1, 2, 1, 1}), line(5, {2, 1, 1, 2, 2, 1}),
+                          line(5, {2, 2, 1, 1, 1, 1}), line(6, {7, 8, 0, 9, 10, 0}, Blue)});
+  EXPECT_TRUE(s.abort2) << "EOF sets abort2";
+  EXPECT_DOUBLE_EQ(s.min_x, 1);
+  EXPECT_DOUBLE_EQ(s.max_y, 10);
+}
+
+TEST_F(CadDxfTest, RightAlignedCodesLayersLinetypesAndColours) {
+  Read(CrLf({"  0", "LINE", "  8", "0",  "  6", "DASHED", " 62",   "  0", " 10",     "1.5 ", " 20",
+             " 2",  "11",   "3",   "21", "4",   "  0",    "POINT", "8",   "Outline", "6",    "3",
+             "10",  "9",    "20",  "8",  "30",  "7",      "62",    "256", "0",       "EOF"}));
+  ExpectShapes(elements, {{kEtypeLine, Silver, 1, 1, 1, {1.5, 2, 0, 3, 4, 0}},
+                          {kEtypePoint, Lime, 1, 0, 1, {9, 8, 7, 0, 0, 0}}});
+  Read(CrLf({"0", "CIRCLE", "8", "12", "6", "4", "62", "0", "10", "1", "20", "2", "40", "3", "0",
+             "EOF"}),
+       White);
+  ExpectShapes(elements, {{kEtypeArc, Black, 12, 4, 1, {1, 2, 0, 3, 0, 360}}});
+}
+
+TEST_F(CadDxfTest, ExtrusionsPickTheViewAndStoreItsPlaneOnce) {
+  const auto arc = [](const char* x, const char* y, const char* z) {
+    return std::vector<std::string>{"ARC", "8",   "1", "10",  "5", "20", "0",  "30",
+                                    "0",   "40",  "2", "50",  "0", "51", "90", "210",
+                                    x,     "220", y,   "230", z,   "0"};
+  };
+  std::vector<std::string> lines = {"0"};
+  for (auto [x, y, z] : {std::tuple{"0", "-1", "0"},
+                         {"0", "1", "0"},
+                         {"0", "0", "-1"},
+                         {"1", "0", "0"},
+                         {"-1", "0", "0"},
+                         {"0.2", "0.1", "0.97"}}) {
+    const auto a = arc(x, y, z);
+    lines.insert(lines.end(), a.begin(), a.end());
+  }
+  lines.push_back("EOF");
+  s.arc_view[2].Defined = s.arc_view[3].Defined = false;
+  Read(CrLf(lines));
+  ExpectShapes(elements, {{kEtypeArc, Lime, 1, 1, 2, {5, 0, 0, 2, 0, 90}},
+                          {kEtypeArc, Lime, 1, 1, 3, {5, 0, 0, 2, 0, 90}},
+                          // seen from below: mirrored into the top view
+                          {kEtypeArc, Lime, 1, 1, 1, {-5, 0, 0, 2, 90, 180}},
+                          {kEtypeArc, Lime, 1, 1, 5, {5, 0, 0, 2, 0, 90}},
+                          {kEtypeArc, Lime, 1, 1, 6, {5, 0, 0, 2, 0, 90}},
+                          {kEtypeArc, Lime, 1, 1, 1, {5, 0, 0, 2, 0, 90}}});
+  using Rows = std::array<std::array<double, 3>, 3>;
+  EXPECT_TRUE(s.arc_view[2].Defined);
+  EXPECT_EQ(s.arc_view[2].Rows, (Rows{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}));
+  EXPECT_TRUE(s.arc_view[3].Defined);
+  EXPECT_EQ(s.arc_view[3].Rows, (Rows{{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}}));
+  EXPECT_EQ(s.arc_view[4].Rows, Rows{}) << "views 5 and 6 leave the table alone";
+}
+
+TEST_F(CadDxfTest, MirroredArcAnglesStayOnTheCircleWhateverTheirRange) {
+  const struct {
+    const char *sa, *ea;
+    double want_sa, want_ea;
+  } cases[] = {{"0", "90", 90, 180},
+               {"200", "300", 240, 340},
+               {"-30", "30", 150, 210},
+               {"400", "720", 180, 140},
+               {"180", "360", 180, 0}};
+  for (const auto& c : cases) {
+    Read(CrLf({"0", "ARC", "10", "5", "40", "2", "50", c.sa, "51", c.ea, "230", "-1", "0", "EOF"}));
+    ASSERT_EQ(elements.Count(), 1);
+    EXPECT_DOUBLE_EQ(elements[0].Coord(1), -5);
+    EXPECT_NEAR(elements[0].Coord(5), c.want_sa, 1E-9) << c.sa << ' ' << c.ea;
+    EXPECT_NEAR(elements[0].Coord(6), c.want_ea, 1E-9) << c.sa << ' ' << c.ea;
+  }
+}
+
+TEST_F(CadDxfTest, EveryWrittenTypeReadsBack) {
+  Add(elements, s, kEtypePoint, Red, {1.23456, -2.5, 3}, 4);
+  Add(elements, s, kEtypeLine, Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 2);
+  Add(elements, s, kEtypeArc, Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252, 21);
+  AddElement(elements, s, kEtypeCircle, Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
+  const std::string text = Written();
+  TElements back;
+  TSettings s2;
+  std::istringstream in(text);
+  ASSERT_TRUE(ReadDxf(in, back, s2, Black));
+  // Four decimals; the linetype is not carried (it reads 1; points have none); a circle
+  // comes back as a full arc.
+  ExpectShapes(back,
+               {{kEtypePoint, Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
+                {kEtypeLine, Blue, 7, 1, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
+                {kEtypeArc, Yellow, 252, 1, 1, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
+                {kEtypeArc, Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
+               1E-12);
+}
+
+TEST_F(CadDxfTest, MergeKeepsTheElementsAndAMissingFileChangesNothing) {
+  Add(elements, s, kEtypePoint, Red, {1, 2});
+  s.merge_cad = true;
+  Read(ReadBytes(Fixture("red-line.dxf")));
+  EXPECT_EQ(elements.Count(), 2);
+  std::string error;
+  s.cdl_filename = "before";
+  EXPECT_FALSE(ReadDxf(Fixture("no-such.dxf"), elements, s, Black, &error));
+  EXPECT_EQ(elements.Count(), 2);
+  EXPECT_EQ(s.cdl_filename, "before");
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  EXPECT_FALSE(ReadDxf(std::string(TAPERLAY_FIXTURES), elements, s, Black, &error)) << "a folder";
+}
+
+TEST_F(CadDxfTest, BadInputReadsWhatItCanAndNeverFails) {
+  std::string junk;
+  for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 2654435761u) >> 13);
+  const std::string red = ReadBytes(Fixture("red-line.dxf"));
+  const struct {
+    const char* name;
+    std::string text;
+    size_t count;
+  } cases[] = {
+      {"binary junk", junk, 0},
+      {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + junk, 0},
+      {"truncated in a value", red.substr(0, red.find("5.5") + 1), 1},
+      {"truncated after a code", red.substr(0, red.find("21\r\n") + 4), 1},
+      {"not numbers",
+       CrLf({"0", "LINE", "10", "x", "20", "1e999", "11", "--1", "21", "nan", "0", "EOF"}), 1},
+      {"huge codes and layers",
+       CrLf(
+           {"0", "POINT", "99999999999", "1", "8", "1e300", "62", "-1e300", "10", "1", "0", "EOF"}),
+       1},
+      {"a polyline that never ends",
+       CrLf({"0", "POLYLINE", "70", "1", "0", "VERTEX", "10", "1", "0", "VERTEX", "10", "2"}), 1},
+      {"a SEQEND without a polyline", CrLf({"0", "SEQEND", "0", "EOF"}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read(c.text);
+    EXPECT_EQ(elements.Count(), static_cast<int32_t>(c.count));
+  }
+}
+
+TEST_F(CadDxfTest, ALineOfHalfAGigabyteIsCutNotHeld) {
+  TGeneratedInput source(CrLf({"0", "POINT", "10"}), '9', size_t{500} << 20,
+                         CrLf({"", "20", "2", "0", "LINE", "11", "3", "0", "EOF"}));
+  std::istream in(&source);
+  ASSERT_TRUE(ReadDxf(in, elements, s, Black));
+  // The cut value is still beyond a double: it reads 0; the lines after it read normally.
+  ExpectShapes(elements, {{kEtypePoint, Lime, 1, 0, 1, {0, 2, 0, 0, 0, 0}},
+                          {kEtypeLine, Lime, 1, 1, 1, {0, 0, 0, 3, 0, 0}}});
+}
+
+TEST_F(CadDxfTest, AHugeLayerNumberGoesToTheFallbackLayerAndAHugeCoordinateIsDropped) {
+  Read(CrLf({"0", "POINT", "8", "1e300", "10", "1", "0", "POINT", "10", "2e9", "0", "EOF"}));
+  ASSERT_EQ(elements.Count(), 1);
+  EXPECT_EQ(elements[0].Layer(), kFallbackLayer);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// IGES: the exact records written, the directory and parameter sections read, units and bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/model/CadFileCommon.h"
+#include "tests/cad/model/CadFileTestSupport.h"
+#include "cad/model/CadFiles.h"
+#include "cad/model/CadPlanar.h"
+
+using namespace cadfile_test;
+using namespace TAlphaColors;
+
+namespace {
+
+struct CadIgesTest : ::testing::Test {
+  TElements elements;
+  TSettings s;
+
+  std::string Written() {
+    std::ostringstream out;
+    EXPECT_TRUE(WriteIges(out, elements, s));
+    return out.str();
+  }
+  void Read(const std::string& Text) {
+    std::istringstream in(Text);
+    EXPECT_TRUE(ReadIges(in, elements, s));
+  }
+};
+
+// A record as the writer lays it out: data, spaces, sequence text in columns up to 80.
+std::string Rec(const std::string& Data, const std::string& Sequence) {
+  const size_t room = 80 - Sequence.size();
+  return Data + std::string(Data.size() < room ? room - Data.size() : 0, ' ') + Sequence;
+}
+
+std::string Join(const std::vector<std::string>& Records, const char* End = "\r\n") {
+  std::string t;
+  for (const auto& r : Records) t += r + End;
+  return t;
+}
+
+std::vector<std::string> Records(const std::string& Text) {
+  std::vector<std::string> r;
+  std::istringstream in(Text);
+  for (std::string l; std::getline(in, l);) {
+    EXPECT_EQ(l.back(), '\r');
+    l.pop_back();
+    r.push_back(l);
+  }
+  return r;
+}
+
+TEST_F(CadIgesTest, OneRedLineGivesTheTenRecordFile) {
+  s.cdl_filename = "red-line.igs";
+  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0}, 1, 0);
+  EXPECT_EQ(Written(), ReadBytes(Fixture("red-line.igs")));
+}
+
+TEST_F(CadIgesTest, NothingWritableGivesSevenRecords) {
+  s.cdl_filename = std::string(30, 'a') + std::string(70, 'b');
+  Add(elements, s, kEtypeText, Red, {1, 2});
+  const auto r = Records(Written());
+  ASSERT_EQ(r.size(), 7u);
+  EXPECT_EQ(r[0], std::string(70, 'b') + "  S0000001");
+  EXPECT_EQ(r[3].substr(64), "00000000D0000001");
+  EXPECT_EQ(r[4].substr(72), "D0000002");
+  EXPECT_EQ(r[5].substr(71), "1P0000001");
+  EXPECT_EQ(r[6], "S0000001G0000002D0000002P0000001" + std::string(40, ' ') + "T0000001");
+}
+
+TEST_F(CadIgesTest, MillimetresAndEveryEntity) {
+  s.metric_machine = true;
+  s.cdl_filename = "m.igs";
+  Add(elements, s, kEtypePoint, Navy, {1, 2, 3}, 7);
+  Add(elements, s, kEtypeArc, Teal, {1, 2, 3, 10, 0, 90}, 200, 22);
+  AddElement(elements, s, kEtypeCircle, Black, 4, 5, 6, 2.5, 0, 0, 0, 3, 9, intptr_t{0}, 1);
+  const auto r = Records(Written());
+  ASSERT_EQ(r.size(), 16u);
+  EXPECT_EQ(r[1], Rec("1H,,1H;,,,6HKESTRA,1H1,16,8,24,8,56,,1.,2,2HMM,1,0.01,", "G0000001"));
+  EXPECT_EQ(r[5],
+            "     116       2       1       0       0       0       0        00000000D0000003");
+  EXPECT_EQ(r[6],
+            "     116       0       4       1       7                                D0000004");
+  EXPECT_EQ(r[7],
+            "     100       3       1       2       0       0       0        00000000D0000005");
+  EXPECT_EQ(r[8],
+            "     100       0       7       1     200                                D0000006");
+  EXPECT_EQ(r[9],
+            "     100       4       1       3       0       0       0        00000000D0000007");
+  EXPECT_EQ(r[10],
+            "     100       0       0       1       9                                D0000008");
+  EXPECT_EQ(r[12], Rec("116,1.0,2.0,3.0;", "3P0000002"));
+  // An arc: z of the centre, the centre, the start and the end point in the plane.
+  EXPECT_EQ(r[13], Rec("100,3.0,1.0,2.0,11.0,2.0,1.0,12.0;", "5P0000003"));
+  // A circle is the arc whose ends meet.
+  EXPECT_EQ(r[14], Rec("100,6.0,4.0,5.0,6.5,5.0,6.5,5.0;", "7P0000004"));
+  EXPECT_EQ(r[15], Rec("S0000001G0000002D0000008P0000004", "T0000001"));
+}
+
+TEST_F(CadIgesTest, LongParameterDataGoesOnOverRecordsOfSixtyFourColumns) {
+  s.cdl_filename = "long.igs";
+  Add(elements, s, kEtypeLine, Red,
+      {-123456.12346, -234567.12346, -345678.12346, -456789.12346, -567890.12346, -678901.12346});
+  Add(elements, s, kEtypePoint, Red, {1, 2, 3});
+  const auto r = Records(Written());
+  ASSERT_EQ(r.size(), 14u);
+  // The line's data starts at parameter record 2 and takes two of them.
+  EXPECT_EQ(r[5],
+            "     110       2       1       0       0       0       0        00000000D0000003");
+  EXPECT_EQ(r[6],
+            "     110       0       2       2       1                                D0000004");
+  EXPECT_EQ(r[7],
+            "     116       4       1       0       0       0       0        00000000D0000005");
+  EXPECT_EQ(r[10], Rec("110,-123456.1235,-234567.1235,-345678.1235,-456789.1235,", "3P0000002"));
+  EXPECT_EQ(r[11], Rec("-567890.1235,-678901.1235;", "3P0000003"));
+  EXPECT_EQ(r[12], Rec("116,1.0,2.0,3.0;", "5P0000004"));
+  EXPECT_EQ(r[13], Rec("S0000001G0000002D0000006P0000004", "T0000001"));
+  for (const auto& record : r) EXPECT_EQ(record.size(), 80u) << record;
+
+  TElements back;
+  TSettings s2;
+  std::istringstream in(Written());
+  ASSERT_TRUE(ReadIges(in, back, s2));
+  ExpectShapes(
+      back, {{kEtypeLine,
+              Red,
+              1,
+              1,
+              1,
+              {-123456.1235, -234567.1235, -345678.1235, -456789.1235, -567890.1235, -678901.1235}},
+             {kEtypePoint, Red, 1, 1, 1, {1, 2, 3, 0, 0, 0}}});
+}
+
+TEST_F(CadIgesTest, HiddenAndDeletedElementsAreWrittenNowhere) {
+  s.cdl_filename = "red-line.igs";
+  Add(elements, s, kEtypePoint, Red, {5, 5}, 2);
+  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0}, 1, 0);
+  Add(elements, s, kEtypeLine, Red, {1, 1, 0, 2, 2, 0}, 1, 0);
+  s.visible_layer[2] = false;
+  // A deleted element is gone from the drawing, so it is not cut either.
+  elements[2].SetDeleted(true);
+  EXPECT_EQ(Written(), ReadBytes(Fixture("red-line.igs")));
+}
+
+TEST(CadIgesColors, NumbersBothWays) {
+  const struct {
+    TAlphaColor colour;
+    int32_t number;
+  } written[] = {{Black, 0}, {Maroon, 2}, {Red, 2},    {Green, 3},  {Lime, 3},       {Navy, 4},
+                 {Blue, 4},  {Olive, 5},  {Yellow, 5}, {Purple, 6}, {Fuchsia, 6},    {Teal, 7},
+                 {Aqua, 7},  {Gray, 8},   {Silver, 8}, {White, 8},  {0xFF32CD32, 3}, {0, 3}};
+  for (const auto& c : written)
+    EXPECT_EQ(IgesColorNumber(c.colour), c.number) << std::hex << c.colour;
+  const TAlphaColor read[] = {Black, Red, Red,    Lime, Blue, Yellow, Fuchsia, Aqua,
+                              White, Red, Yellow, Aqua, Lime, Blue,   Fuchsia, White};
+  for (int32_t n = 0; n <= 15; ++n) EXPECT_EQ(IgesColor(n), read[n]) << n;
+  for (int32_t n : {16, -1, -12}) EXPECT_EQ(IgesColor(n), Lime) << n;
+}
+
+TEST_F(CadIgesTest, TheRedLineReadsBack) {
+  s.metric_machine = true;
+  std::string error;
+  ASSERT_TRUE(ReadIges(Fixture("red-line.igs"), elements, s, &error)) << error;
+  EXPECT_EQ(s.cdl_filename, Fixture("red-line.igs"));
+  EXPECT_FALSE(s.metric_machine);
+  ExpectShapes(elements, {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 10, 5.5, 0}}});
+}
+
+TEST_F(CadIgesTest, EveryWrittenTypeReadsBack) {
+  s.metric_machine = true;
+  Add(elements, s, kEtypePoint, Red, {1.23456, -2.5, 3}, 4);
+  Add(elements, s, kEtypeLine, Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 22);
+  Add(elements, s, kEtypeArc, Yellow, {100.55556, -3, 0.5, 25.4, 33.33333, 271.5}, 252, 21);
+  Add(elements, s, kEtypeArc, Lime, {0, 0, 0, 10, 0, 90}, 1, 1);
+  AddElement(elements, s, kEtypeCircle, Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
+  const std::string text = Written();
+  TElements back;
+  TSettings s2;
+  std::istringstream in(text);
+  ASSERT_TRUE(ReadIges(in, back, s2));
+  EXPECT_TRUE(s2.metric_machine);
+  const auto got = Shapes(back);
+  ASSERT_EQ(got.size(), 5u);
+  // Linetype 2 (22 is drawn like 2) survives as a dashed font; the rest read 1.
+  ExpectShape(got[0], {kEtypePoint, Red, 4, 1, 1, {1.2346, -2.5, 3, 0, 0, 0}}, 1E-12);
+  ExpectShape(got[1], {kEtypeLine, Blue, 7, 2, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}}, 1E-12);
+  // Arcs come back from their end points, written to four decimals: the same circle and
+  // the same sweep, angles on the circle.
+  const struct {
+    size_t i;
+    TAlphaColor colour;
+    int32_t layer;
+    TDArc arc;
+  } arcs[] = {{2, Yellow, 252, {{100.55556, -3, 0.5}, 25.4, 33.33333, 271.5}},
+              {3, Lime, 1, {{0, 0, 0}, 10, 0, 90}},
+              {4, Aqua, 9, {{4, 5, 0}, 2.5, 0, 360}}};
+  for (const auto& a : arcs) {
+    SCOPED_TRACE(a.i);
+    const TShape& g = got[a.i];
+    EXPECT_EQ(g.Etype, kEtypeArc);
+    EXPECT_EQ(g.Color, a.colour);
+    EXPECT_EQ(g.Layer, a.layer);
+    EXPECT_EQ(g.View, 1);
+    EXPECT_NEAR(g.C[0], a.arc.Center.x, 5E-5);
+    EXPECT_NEAR(g.C[1], a.arc.Center.y, 5E-5);
+    EXPECT_NEAR(g.C[2], a.arc.Center.z, 5E-5);
+    EXPECT_NEAR(g.C[3], a.arc.r, 1E-4);
+    const double sweep = ArcSweep(kArcCounterClockwise, g.C[4], g.C[5]);
+    EXPECT_NEAR(sweep, ArcSweep(kArcCounterClockwise, a.arc.sa, a.arc.ea), 1E-3);
+    const double start = std::remainder(g.C[4] - a.arc.sa, 360.0);
+    EXPECT_NEAR(start, 0, 1E-3);
+  }
+  EXPECT_DOUBLE_EQ(got[4].C[4], 0);
+  EXPECT_DOUBLE_EQ(got[4].C[5], 360);
+}
+
+TEST_F(CadIgesTest, ParameterDataFoundThroughItsPointerAndJoinedOverRecords) {
+  std::string error;
+  ASSERT_TRUE(ReadIges(Fixture("two-record-parameters.igs"), elements, s, &error)) << error;
+  EXPECT_TRUE(s.metric_machine);
+  const auto got = Shapes(elements);
+  ASSERT_EQ(got.size(), 3u);
+  // The line's data goes on over a second record; the note between the curves is not
+  // read, nor is its second record, though that one starts with 110.
+  ExpectShape(got[0], {kEtypeLine, Blue, 1, 1, 1, {1.5, 2.5, 0, 10, 20, 0}});
+  EXPECT_EQ(got[1].Etype, kEtypeArc);
+  EXPECT_EQ(got[1].Color, Red);
+  EXPECT_EQ(got[1].Layer, 7);
+  EXPECT_EQ(got[1].Linetype, 2);
+  EXPECT_NEAR(got[1].C[3], 10, 1E-9);
+  EXPECT_NEAR(ArcSweep(kArcCounterClockwise, got[1].C[4], got[1].C[5]), 90, 1E-5);
+  ExpectShape(got[2], {kEtypePoint, White, 1, 1, 1, {3, 4, 5, 0, 0, 0}});
+}
+
+TEST_F(CadIgesTest, MergeKeepsTheElements) {
+  Add(elements, s, kEtypePoint, Red, {7, 7});
+  s.merge_cad = true;
+  Read(ReadBytes(Fixture("red-line.igs")));
+  ASSERT_EQ(elements.Count(), 2);
+  EXPECT_EQ(elements[0].Etype(), kEtypePoint);
+  EXPECT_EQ(elements[1].Etype(), kEtypeLine);
+  EXPECT_DOUBLE_EQ(elements[1].Coord(4), 10);
+}
+
+TEST_F(CadIgesTest, BadInputReadsWhatItCan) {
+  const std::string good = ReadBytes(Fixture("red-line.igs"));
+  std::string junk;
+  for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 2654435761u) >> 9);
+  const auto records = Records(good);
+  // The red line's file with its line parameter record (the ninth) replaced.
+  const auto with_line_data = [&](const std::string& Data, const std::string& Sequence) {
+    auto r = records;
+    r[8] = Rec(Data, Sequence);
+    return Join(r);
+  };
+  const auto first = [&](size_t n) { return Join({records.begin(), records.begin() + n}); };
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<TShape> want;
+  } cases[] = {
+      {"binary junk", junk, {}},
+      {"no parameter section: no phantom elements", first(7), {}},
+      {"a directory entry cut short", first(6), {}},
+      {"a D before text reads 0",
+       with_line_data("110,.0,.0,.0,1D?x,5.5,.0;", "3P0000002"),
+       {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 0, 5.5, 0}}}},
+      {"a number beyond a double reads 0",
+       with_line_data("110,.0,.0,.0,9D999,5.5,.0;", "3P0000002"),
+       {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 0, 5.5, 0}}}},
+      {"a coordinate beyond the drawing drops the element",
+       with_line_data("110,.0,.0,.0,5D9,5.5,.0;", "3P0000002"),
+       {}},
+      {"a sequence number that names nothing",
+       with_line_data("110,.0,.0,.0,10.0,5.5,.0;", "3P9999999"),
+       {}},
+      {"parameter data that ends with the file",
+       first(8) + Rec("110,1,2,3,", "3P0000002"),
+       {{kEtypeLine, Red, 1, 1, 1, {1, 2, 3, 0, 0, 0}}}},
+      {"LF ends", Join(records, "\n"), {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 10, 5.5, 0}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read(c.text);
+    ExpectShapes(elements, c.want);
+  }
+}
+
+}  // namespace
