@@ -20,12 +20,12 @@
 #include <QVBoxLayout>
 
 #include "app/AboutBox.h"
+#include "app/PictureBox.h"
+#include "app/UserFiles.h"
 #include "app/platform/IniFile.h"
 #include "app/platform/NamedMutex.h"
-#include "cone/NumberFormat.h"
-#include "app/PictureBox.h"
 #include "cad/widget/TCadDraw.h"
-#include "app/UserFiles.h"
+#include "cone/NumberFormat.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w, int h, i
   return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w,
-                    int h, bool tab_stop = true) {
+QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h,
+                    bool tab_stop = true) {
   auto* b = make<QPushButton>(parent, name, x, y, w, h);
   b->setText(QString::fromLatin1(text));
   b->setAutoDefault(false);
@@ -270,10 +270,14 @@ void TMainForm::build_menu() {
   bar->setNativeMenuBar(false);
   MenuFile = bar->addMenu(QStringLiteral("   File"));
   MenuFile->setObjectName(QStringLiteral("MenuFile"));
-  MenuOpen = action("MenuOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::MenuOpenClick);
-  MenuSave = action("MenuSave", "Save Data", QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::MenuSaveClick);
-  MenuPrint = action("MenuPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::MenuPrintClick);
-  MenuExit = action("MenuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::MenuExitClick);
+  MenuOpen =
+      action("MenuOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::MenuOpenClick);
+  MenuSave = action("MenuSave", "Save Data", QKeySequence(Qt::CTRL | Qt::Key_S),
+                    &TMainForm::MenuSaveClick);
+  MenuPrint =
+      action("MenuPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::MenuPrintClick);
+  MenuExit =
+      action("MenuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::MenuExitClick);
   MenuFile->addActions({MenuOpen, MenuSave, MenuPrint, MenuExit});
 
   // A menu-bar entry that runs Calculate itself; F2 works anywhere in the window.

@@ -66,8 +66,7 @@ class TMainForm : public QMainWindow, public TCalculationState {
   QPushButton *SaveCADSheet = nullptr, *ZoomAllSheet = nullptr;
   QMenu *MenuFile = nullptr, *MenuItem6 = nullptr;
   QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuPrint = nullptr, *MenuExit = nullptr,
-          *MenuCalculate = nullptr, *MenuItem2 = nullptr, *MenuHelp = nullptr,
-          *MenuAbout = nullptr;
+          *MenuCalculate = nullptr, *MenuItem2 = nullptr, *MenuHelp = nullptr, *MenuAbout = nullptr;
 
   TCadCalc CadCalc1;
   TAboutBox* AboutBox = nullptr;  // made once at start-up, after the window
@@ -118,8 +117,8 @@ class TMainForm : public QMainWindow, public TCalculationState {
   void do_result();
   int64_t do_sheet(double sheet_height, double sheet_width, double sr, double lr, double b,
                    double lg);
-  int64_t draw_sheet(double x_sheet, double y_sheet, double small_rad, double big_rad,
-                     double Angle, double cone_width, double cone_height, double new_x_origin);
+  int64_t draw_sheet(double x_sheet, double y_sheet, double small_rad, double big_rad, double Angle,
+                     double cone_width, double cone_height, double new_x_origin);
   void draw_sheet_up_down(double x_sheet, double y_sheet, double new_x_origin);
   void draw_little_cone(double small_rad, double big_rad, double Angle, double centerx,
                         double centery);

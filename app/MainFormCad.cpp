@@ -4,9 +4,9 @@
 #include <QTabWidget>
 #include <string>
 
-#include "cad/model/CadFileCommon.h"
-#include "app/platform/FileDialogs.h"
 #include "app/MainForm.h"
+#include "app/platform/FileDialogs.h"
+#include "cad/model/CadFileCommon.h"
 #include "cad/widget/TCadDraw.h"
 
 namespace {

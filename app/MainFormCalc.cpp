@@ -1,14 +1,14 @@
 // TMainForm: the Calculate command and the reading of the dimension fields.
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <cmath>
-#include <QRadioButton>
 
-#include "cone/ConeSolver.h"
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
+#include "cone/ConeSolver.h"
 #include "parser/mcparser.h"
 
 double TMainForm::field_value(QLineEdit* t) {
@@ -68,8 +68,7 @@ void TMainForm::MenuCalculateClick() {
   if (!ok || !std::isfinite(sheet_width_value)) sheet_width_value = 0;
   sheet_height_value = locale().toDouble(SheetHeight->text().trimmed(), &ok);
   if (!ok || !std::isfinite(sheet_height_value)) sheet_height_value = 0;
-  do_sheet(sheet_height_value, sheet_width_value, small_radius, large_radius, flat_angle,
-           width_x);
+  do_sheet(sheet_height_value, sheet_width_value, small_radius, large_radius, flat_angle, width_x);
   Label17->setText(sheet_count_text());
   zoom_all(1);
   zoom_all(2);

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/MainForm.h"
 #include "app/platform/FileDialogs.h"
 #include "app/platform/IniFile.h"
-#include "app/MainForm.h"
 
 namespace {
 

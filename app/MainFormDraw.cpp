@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/MainForm.h"
+#include "cad/widget/TCadDraw.h"
 #include "cone/ConeSolver.h"
 #include "cone/FlatPattern.h"
-#include "app/MainForm.h"
 #include "cone/Nesting.h"
-#include "cad/widget/TCadDraw.h"
 
 namespace {
 constexpr TAlphaColor kSheetFill = 0xFFF0F0F0;
@@ -202,10 +202,9 @@ void TMainForm::arrange_result_bar() {
     QLabel *caption, *value;
     int caption_x, value_x;
   };
-  const Pair rows[2][3] = {{{Label5, LargeRadius, 4, 88}, {Label6, SmallRadius, 144, 235},
-                            {Label8, AngleA, 303, 370}},
-                           {{Label9, WidthX, 8, 88}, {Label10, HeightY, 164, 236},
-                            {Label13, Cord, 280, 371}}};
+  const Pair rows[2][3] = {
+      {{Label5, LargeRadius, 4, 88}, {Label6, SmallRadius, 144, 235}, {Label8, AngleA, 303, 370}},
+      {{Label9, WidthX, 8, 88}, {Label10, HeightY, 164, 236}, {Label13, Cord, 280, 371}}};
   auto width_of = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 2; };
   const int available = LargeRadius->parentWidget()->width();
   for (const auto& row : rows) {
@@ -230,13 +229,21 @@ double TMainForm::get_stack_y(double big_rad, const TDPoint& old_point) {
   return ::get_stack_y(CadCalc1, big_rad, old_point);
 }
 
-int64_t TMainForm::do_sheet(double sheet_height, double sheet_width, double sr, double lr,
-                            double b, double lg) {
+int64_t TMainForm::do_sheet(double sheet_height, double sheet_width, double sr, double lr, double b,
+                            double lg) {
   count_upright = count_turned = 0;
   if (sheet_width <= 0 || sheet_height <= 0) return 0;
   const double w = b < 180 ? lg : 2 * lr;
-  TPatternGeometry g{sr, lr, b, lg, pattern_height, x_clearance, y_clearance, overlap,
-                     outer_overlap_point, inner_overlap_point};
+  TPatternGeometry g{sr,
+                     lr,
+                     b,
+                     lg,
+                     pattern_height,
+                     x_clearance,
+                     y_clearance,
+                     overlap,
+                     outer_overlap_point,
+                     inner_overlap_point};
   const double h = nesting_check_height(g);
   count_upright = draw_sheet(sheet_width, sheet_height, sr, lr, b, w, h, 0);
   if (sheet_width != sheet_height)
@@ -248,8 +255,16 @@ int64_t TMainForm::draw_sheet(double x_sheet, double y_sheet, double small_rad, 
                               double Angle, double cone_width, double cone_height,
                               double new_x_origin) {
   const double W = x_sheet, H = y_sheet, x0 = new_x_origin;
-  const TPatternGeometry g{small_rad, big_rad, Angle, width_x, pattern_height, x_clearance,
-                           y_clearance, overlap, outer_overlap_point, inner_overlap_point};
+  const TPatternGeometry g{small_rad,
+                           big_rad,
+                           Angle,
+                           width_x,
+                           pattern_height,
+                           x_clearance,
+                           y_clearance,
+                           overlap,
+                           outer_overlap_point,
+                           inner_overlap_point};
   const TSheetPlan plan = plan_sheet(g, W, H, cone_width, cone_height, CadCalc1);
   if (!plan.defined) {
     CadDraw2->MakeText(W / 2, H / 2, "No Cones Defined");
@@ -269,9 +284,9 @@ int64_t TMainForm::draw_sheet(double x_sheet, double y_sheet, double small_rad, 
     // Said on the sheet itself, above its left corner, so a partial drawing is never
     // mistaken for the whole layout.
     const double left = x0 <= 0 ? -W : 0;
-    CadDraw2->MakeText(left, H + H / 20,
-                       "Drawing shows " + std::to_string(drawn) + " of " + std::to_string(count) +
-                           " patterns");
+    CadDraw2->MakeText(
+        left, H + H / 20,
+        "Drawing shows " + std::to_string(drawn) + " of " + std::to_string(count) + " patterns");
   }
   return count;
 }

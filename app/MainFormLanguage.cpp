@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "app/platform/IniFile.h"
 #include "app/MainForm.h"
 #include "app/PictureBox.h"
 #include "app/Translations.h"
+#include "app/platform/IniFile.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ QString as_path(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Ch
 
 void TMainForm::set_language(const QString& language) {
   if (language.isEmpty()) return;
-  if (language != QLatin1String(kDefaultLanguage)) load_language_file(language + QStringLiteral(".lang"));
+  if (language != QLatin1String(kDefaultLanguage))
+    load_language_file(language + QStringLiteral(".lang"));
 
   const QString colon = QStringLiteral(":");
   PartNumberLabel->setText(T_PART_NUMBER);
@@ -79,9 +80,8 @@ void TMainForm::load_language_file(const QString& name) {
   const IniFile ini(file);
   read_language_texts(ini);
 
-  const QString picture =
-      ini.ReadString(QString::fromLatin1(kLanguageSection), QString::fromLatin1(kPictureFileKey),
-                     QString());
+  const QString picture = ini.ReadString(QString::fromLatin1(kLanguageSection),
+                                         QString::fromLatin1(kPictureFileKey), QString());
   if (picture.isEmpty()) return;
   // A picture that cannot be read leaves the built-in one in place.
   Image1->LoadFromFile(has_folder(picture) ? as_path(picture) : app_data_path + picture);

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "cad/widget/CadPrinter.h"
 #include "app/MainForm.h"
+#include "cad/widget/CadPrinter.h"
 #include "cad/widget/TCadDraw.h"
 
 namespace {
@@ -66,7 +66,9 @@ void TMainForm::MenuPrintClick() {
   QFont font = canvas.font();
   font.setPointSize(kReportFontSize);
   canvas.setFont(font);
-  g.lineh = 1.5 * QFontMetricsF(canvas.font(), canvas.device()).boundingRect(QStringLiteral("M")).height();
+  g.lineh =
+      1.5 *
+      QFontMetricsF(canvas.font(), canvas.device()).boundingRect(QStringLiteral("M")).height();
 
   auto rule = [&](double y) {
     canvas.setOpacity(1);
@@ -82,7 +84,8 @@ void TMainForm::MenuPrintClick() {
   print_text_at(3, 2, QStringLiteral("Height: ") + HeightF->text());
   p = print_text_at(1, 3, QStringLiteral("Angle: ") + Angle->text());
   print_text_at(2, 3, QStringLiteral("Length: ") + SideLength->text());
-  print_text_at(3, 3, HalfCone->isChecked() ? QStringLiteral("Half Cone") : QStringLiteral("Full Cone"));
+  print_text_at(3, 3,
+                HalfCone->isChecked() ? QStringLiteral("Half Cone") : QStringLiteral("Full Cone"));
   rule(p.y());
   print_text_at(2, 5, QStringLiteral("Flat Pattern:"));
   print_text_at(1, 6, QStringLiteral("Part Number: ") + PartNumber->text());

@@ -45,7 +45,8 @@ TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_DEFINE_TEXT)
 #undef TAPERLAY_DEFINE_TEXT
 
 #define TAPERLAY_TABLE_ENTRY(name, english) {#name, english, &name},
-const LanguageText kLanguageTexts[kLanguageTextCount] = {TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_TABLE_ENTRY)};
+const LanguageText kLanguageTexts[kLanguageTextCount] = {
+    TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_TABLE_ENTRY)};
 #undef TAPERLAY_TABLE_ENTRY
 
 void read_language_texts(const IniFile& file) {

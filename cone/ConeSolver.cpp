@@ -42,15 +42,24 @@ bool solve_cone(TCalculationState& st, bool half_cone, TCadCalc& calc, std::stri
   }
 
   Inputs in = Inputs::None;
-  if (h && a && b) in = Inputs::HAB;
-  else if (an && a && b) in = Inputs::AngAB;
-  else if (an && a && h) in = Inputs::AngAH;
-  else if (an && b && h) in = Inputs::AngBH;
-  else if (an && a && l) in = Inputs::AngAL;
-  else if (an && b && l) in = Inputs::AngBL;
-  else if (h && a && l) in = Inputs::HAL;
-  else if (h && b && l) in = Inputs::HBL;
-  else if (a && b && l) in = Inputs::ABL;
+  if (h && a && b)
+    in = Inputs::HAB;
+  else if (an && a && b)
+    in = Inputs::AngAB;
+  else if (an && a && h)
+    in = Inputs::AngAH;
+  else if (an && b && h)
+    in = Inputs::AngBH;
+  else if (an && a && l)
+    in = Inputs::AngAL;
+  else if (an && b && l)
+    in = Inputs::AngBL;
+  else if (h && a && l)
+    in = Inputs::HAL;
+  else if (h && b && l)
+    in = Inputs::HBL;
+  else if (a && b && l)
+    in = Inputs::ABL;
 
   switch (in) {
     case Inputs::HAB: st.used_height = st.used_dia_a = st.used_dia_b = true; break;
@@ -164,10 +173,10 @@ bool solve_cone(TCalculationState& st, bool half_cone, TCadCalc& calc, std::stri
     st.inner_chord = 2 * st.inner_overlap_point.x;
   }
 
-  if (!all_finite({st.dia_a, st.dia_b, st.cone_height, st.cone_angle, st.side_length,
-                   st.half_apex, st.large_radius, st.small_radius, st.flat_angle, st.width_x,
-                   st.inner_chord, st.outer_overlap_point.x, st.outer_overlap_point.y,
-                   st.inner_overlap_point.x, st.inner_overlap_point.y})) {
+  if (!all_finite({st.dia_a, st.dia_b, st.cone_height, st.cone_angle, st.side_length, st.half_apex,
+                   st.large_radius, st.small_radius, st.flat_angle, st.width_x, st.inner_chord,
+                   st.outer_overlap_point.x, st.outer_overlap_point.y, st.inner_overlap_point.x,
+                   st.inner_overlap_point.y})) {
     message = cone_messages::kOutOfRange;
     return false;
   }

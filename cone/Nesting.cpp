@@ -162,8 +162,8 @@ TSheetPlan plan_sheet(const TPatternGeometry& g, double W, double H, double w, d
   plan.stacking_point_pitch = get_stack_y(calc, R + g.y_clearance, p) - p.y;
   const double scanned = least_row_pitch(g);
   const double margin = kSamePitch * std::max(1.0, R + std::fabs(g.y_clearance));
-  plan.row_pitch = scanned > plan.stacking_point_pitch + margin ? scanned
-                                                                : plan.stacking_point_pitch;
+  plan.row_pitch =
+      scanned > plan.stacking_point_pitch + margin ? scanned : plan.stacking_point_pitch;
 
   plan.full_width = (g.overlap > 0 && t < 180) ? 2 * g.outer_overlap_point.x : w;
   plan.column_pitch = plan.full_width + g.x_clearance;

@@ -1,8 +1,8 @@
 // "####.####" formatting.
 #include "cone/NumberFormat.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 std::string format_number(double x, char decimal_separator) {
   if (!std::isfinite(x)) return "0";

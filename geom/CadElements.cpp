@@ -142,8 +142,7 @@ void TElement::Draw() const {
       // A line the canvas cannot draw must not stop the caller's update.
       try {
         canvas->DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype);
-      } catch (...) {
-      }
+      } catch (...) {}
       break;
     case kEtypeArc:
       canvas->DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype, Fview);

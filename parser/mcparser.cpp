@@ -62,8 +62,8 @@ enum Func : uint8_t {
 // Tried in this order: the first name the text begins with wins, which is why
 // ATAN precedes TAN and SQRT precedes SQR.
 constexpr std::array<std::u16string_view, kFuncCount> kFuncNames = {
-    u"ABS", u"ATAN", u"TAN", u"COTAN", u"COS",  u"EXP", u"LN",
-    u"ROUND", u"SIN", u"SQRT", u"SQR", u"TRUNC", u"FIX"};
+    u"ABS",   u"ATAN", u"TAN",  u"COTAN", u"COS",   u"EXP", u"LN",
+    u"ROUND", u"SIN",  u"SQRT", u"SQR",   u"TRUNC", u"FIX"};
 
 enum Symbol : uint8_t { kExpression, kTerm, kFactor, kSigned, kOperand, kPrimary, kSymbolCount };
 
@@ -228,12 +228,8 @@ class Evaluator {
           if (!syntaxError_) ReadToken();
           break;
         }
-        case Action::kReduce:
-          ReduceBy(a.arg);
-          break;
-        default:
-          syntaxError_ = true;
-          break;
+        case Action::kReduce: ReduceBy(a.arg); break;
+        default: syntaxError_ = true; break;
       }
     }
     if (syntaxError_) {

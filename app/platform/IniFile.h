@@ -31,14 +31,14 @@ class IniFile {
 
  private:
   struct Line {
-    QString raw;      // the line as read, for comments, blanks and untouched entries
-    QString key;      // empty for a non-entry line
+    QString raw;  // the line as read, for comments, blanks and untouched entries
+    QString key;  // empty for a non-entry line
     QString value;
     bool changed = false;
   };
   struct Section {
-    QString name;     // empty for lines before the first header
-    QString header;   // the header line as read
+    QString name;    // empty for lines before the first header
+    QString header;  // the header line as read
     std::vector<Line> lines;
   };
   const Section* find_section(const QString& name) const;

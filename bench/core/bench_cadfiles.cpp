@@ -68,12 +68,9 @@ std::string File(TFormat f) {
 bool Write(TFormat f, const std::string& Path) {
   TDrawing& d = Drawing();
   switch (f) {
-    case kDxf:
-      return WriteDxf(Path, d.Elements, d.Settings);
-    case kCdl:
-      return WriteCdl(Path, d.Elements, d.Settings);
-    case kIges:
-      return WriteIges(Path, d.Elements, d.Settings);
+    case kDxf: return WriteDxf(Path, d.Elements, d.Settings);
+    case kCdl: return WriteCdl(Path, d.Elements, d.Settings);
+    case kIges: return WriteIges(Path, d.Elements, d.Settings);
   }
   return false;
 }
@@ -118,15 +115,9 @@ void BM_Read(benchmark::State& state, TFormat f) {
     TSettings settings;
     bool ok = false;
     switch (f) {
-      case kDxf:
-        ok = ReadDxf(path, elements, settings, TAlphaColors::Black);
-        break;
-      case kCdl:
-        ok = ReadCdl(path, elements, settings, TAlphaColors::Black);
-        break;
-      case kIges:
-        ok = ReadIges(path, elements, settings);
-        break;
+      case kDxf: ok = ReadDxf(path, elements, settings, TAlphaColors::Black); break;
+      case kCdl: ok = ReadCdl(path, elements, settings, TAlphaColors::Black); break;
+      case kIges: ok = ReadIges(path, elements, settings); break;
     }
     if (!ok || elements.Count() == 0) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(elements.Count());

@@ -18,9 +18,9 @@ const char* const kTexts[] = {
 void Report(benchmark::State& state, std::size_t chars) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   // Inverted rate: seconds per character, printed with an SI prefix ("n" = ns).
-  state.counters["time_per_char"] = benchmark::Counter(
-      static_cast<double>(chars),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_char"] =
+      benchmark::Counter(static_cast<double>(chars), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 // Field texts arrive from the widgets as UTF-16.

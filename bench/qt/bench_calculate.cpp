@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "bench/qt/BenchTiming.h"
 #include "app/MainForm.h"
+#include "bench/qt/BenchTiming.h"
 #include "cad/widget/TCadDraw.h"
 
 namespace {

@@ -107,8 +107,7 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
         Numbers(t, {c(1), c(2), c(4), c(5)});
         Ints(t, {e.view(), colour, e.Layer()});
         break;
-      default:
-        continue;
+      default: continue;
     }
     t += "\r\n";
     Out.Written();
@@ -176,17 +175,10 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
       TDPoint c{x, y, z};
       int32_t view = 1;
       switch (ViewOrTop(f.IntField(5))) {
-        case 2:
-          c = {x, -z, y}, view = 2;
-          break;
-        case 3:
-          c = {-x, z, y}, view = 2;
-          break;
-        case 4:
-          c = {-x, y, -z};
-          break;
-        default:
-          break;
+        case 2: c = {x, -z, y}, view = 2; break;
+        case 3: c = {-x, z, y}, view = 2; break;
+        case 4: c = {-x, y, -z}; break;
+        default: break;
       }
       AddElement(Elements, Settings, kEtypeArc, colour(6), c.x, c.y, c.z, r, 0, kFullCircle, 0,
                  f.IntField(8), layer(7), normal, view);

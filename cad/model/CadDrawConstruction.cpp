@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/CadCalc.h"
 #include "cad/model/CadDrawModel.h"
+#include "calc/CadCalc.h"
 
 namespace {
 
@@ -67,10 +67,9 @@ bool Chainable(const TElement& e) { return e.Etype() == kEtypeLine || e.Etype() 
 }  // namespace
 
 int32_t TCadDrawModel::AddElement(TElements& Elements, int32_t Etype, TAlphaColor LineColor,
-                                  double c1, double c2, double c3, double c4, double c5,
-                                  double c6, TAlphaColor FillColor, int32_t linetype,
-                                  int32_t layer, const TTextOrHighlight& TextOrHighlight,
-                                  int32_t view) {
+                                  double c1, double c2, double c3, double c4, double c5, double c6,
+                                  TAlphaColor FillColor, int32_t linetype, int32_t layer,
+                                  const TTextOrHighlight& TextOrHighlight, int32_t view) {
   return ::AddElement(Elements, *FSettings, Etype, LineColor, c1, c2, c3, c4, c5, c6, FillColor,
                       linetype, layer, TextOrHighlight, view);
 }
@@ -85,8 +84,7 @@ int32_t TCadDrawModel::MakePointX(const TDPoint& point1) {
   return MakePoint(point1.x, point1.y, point1.z);
 }
 
-int32_t TCadDrawModel::MakeLine(double x1, double y1, double z1, double x2, double y2,
-                                double z2) {
+int32_t TCadDrawModel::MakeLine(double x1, double y1, double z1, double x2, double y2, double z2) {
   const TSettings& s = *FSettings;
   return AddElement(*FElements, kEtypeLine, s.CurrentColor, x1, y1, z1, x2, y2, z2, 0,
                     s.current_linetype, s.current_layer, kNoHighlight, kDefaultView);
@@ -100,8 +98,8 @@ int32_t TCadDrawModel::MakeLineX(const TDLine& line1) {
 int32_t TCadDrawModel::MakeArc(int32_t view, double x, double Y, double Z, double radius,
                                double StartAngle, double EndAngle) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, kEtypeArc, s.CurrentColor, x, Y, Z, radius, StartAngle, EndAngle,
-                    0, s.current_linetype, s.current_layer, kNoHighlight, view);
+  return AddElement(*FElements, kEtypeArc, s.CurrentColor, x, Y, Z, radius, StartAngle, EndAngle, 0,
+                    s.current_linetype, s.current_layer, kNoHighlight, view);
 }
 
 int32_t TCadDrawModel::MakeArcX(const TDArc& Arc1) {
@@ -155,8 +153,8 @@ void TCadDrawModel::DeleteGroup() {
   Redraw();
 }
 
-void TCadDrawModel::RotateGroup(double angle, double CenterX, double CenterY,
-                                int32_t NumberOfTimes, bool leave) {
+void TCadDrawModel::RotateGroup(double angle, double CenterX, double CenterY, int32_t NumberOfTimes,
+                                bool leave) {
   // A non-finite angle or centre would make every copy fail while the members are deleted.
   if (angle == 0 || !Finite(angle, CenterX, CenterY)) return;
   if (NumberOfTimes == 0) NumberOfTimes = 1;
@@ -260,7 +258,9 @@ int32_t TCadDrawModel::DeleteDuplicates(bool AllLayers) {
 
 void TCadDrawModel::ShiftAllElements(double X, double Y, double Z) {
   if (!Finite(X, Y, Z)) return;
-  const auto move = [](TElement& e, int32_t slot, double by) { e.SetCoord(slot, e.Coord(slot) - by); };
+  const auto move = [](TElement& e, int32_t slot, double by) {
+    e.SetCoord(slot, e.Coord(slot) - by);
+  };
   for (int32_t idx = 0; idx < FElements->Count(); ++idx) {
     TElement& e = (*FElements)[idx];
     if (e.Deleted()) continue;
@@ -350,8 +350,8 @@ void TCadDrawModel::MakeElementChain(TElement& StartElement, const TElement* End
     for (int32_t k = firstIndex; k <= lastIndex; ++k) {
       if (chain.Count() - 1 > kChainFollowLimit) break;
       TElement& cand = (*FElements)[k];
-      if (cand.Deleted() || k == excluded || k == current ||
-          cand.Highlight() == kHighlightChain || !Chainable(cand))
+      if (cand.Deleted() || k == excluded || k == current || cand.Highlight() == kHighlightChain ||
+          !Chainable(cand))
         continue;
       TDPoint cs, ce;
       ElementEnds(cand, cs, ce);

@@ -11,12 +11,9 @@ bool TCadDrawModel::SaveToFile(const std::string& filename, std::string* Error) 
   if (Error) Error->clear();
   try {
     switch (s.cad_type) {
-      case kCadTypeDxf:
-        return WriteDxf(filename, Elements(), s, Error);
-      case kCadTypeIges:
-        return WriteIges(filename, Elements(), s, Error);
-      default:
-        return WriteCdl(filename, Elements(), s, Error);
+      case kCadTypeDxf: return WriteDxf(filename, Elements(), s, Error);
+      case kCadTypeIges: return WriteIges(filename, Elements(), s, Error);
+      default: return WriteCdl(filename, Elements(), s, Error);
     }
   } catch (const std::exception& e) {
     if (Error) *Error = e.what();
@@ -36,12 +33,8 @@ int32_t TCadDrawModel::LoadFromFile(const std::string& filename, std::string* Er
   for (int32_t v = 2; v <= kPlotWindowCount; ++v) s.arc_view[v].Defined = false;
   try {
     switch (s.cad_type) {
-      case kCadTypeIges:
-        ReadIges(filename, Elements(), s, Error);
-        break;
-      case kCadTypeDxf:
-        ReadDxf(filename, Elements(), s, BackgroundColor(), Error);
-        break;
+      case kCadTypeIges: ReadIges(filename, Elements(), s, Error); break;
+      case kCadTypeDxf: ReadDxf(filename, Elements(), s, BackgroundColor(), Error); break;
       default:
         SetCadType(kCadTypeCdl);
         ReadCdl(filename, Elements(), s, BackgroundColor(), Error);

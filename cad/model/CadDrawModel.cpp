@@ -53,8 +53,7 @@ bool TCadDrawModel::PaintModeSelects(int32_t Mode, const TElement& Element) cons
     case 2: return Element.Highlight() == kHighlightGroup;
     case 3: return Element.Highlight() == kHighlightCopy;
     default:
-      return Mode >= kFirstLayerMode && Mode <= kLastLayerMode &&
-             layer == Mode - kLayerModeOffset;
+      return Mode >= kFirstLayerMode && Mode <= kLastLayerMode && layer == Mode - kLayerModeOffset;
   }
 }
 

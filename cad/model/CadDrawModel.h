@@ -1,4 +1,5 @@
-// TCadDrawModel: the CAD canvas without a window (elements, construction, view, zoom, mouse, picking).
+// TCadDrawModel: the CAD canvas without a window (elements, construction, view, zoom, mouse,
+// picking).
 //
 // How the canvas is split
 // -----------------------
@@ -43,12 +44,12 @@
 #include <optional>
 #include <string>
 
-#include "geom/CadCanvas.h"
 #include "cad/model/CadConstruction.h"
 #include "cad/model/CadDrawSettings.h"
+#include "cad/model/CadPlanar.h"
+#include "geom/CadCanvas.h"
 #include "geom/CadDrawTypes.h"
 #include "geom/CadElements.h"
-#include "cad/model/CadPlanar.h"
 
 class TCadDrawModel;
 
@@ -146,9 +147,9 @@ class TCadDrawModel : public ICadCanvas {
   // ---- construction (each returns the new index, or 0 when rejected) ----
   // AddElement into any collection, widening this canvas's extents.
   int32_t AddElement(TElements& Elements, int32_t Etype, TAlphaColor LineColor, double c1,
-                     double c2, double c3, double c4, double c5, double c6,
-                     TAlphaColor FillColor, int32_t linetype, int32_t layer,
-                     const TTextOrHighlight& TextOrHighlight, int32_t view);
+                     double c2, double c3, double c4, double c5, double c6, TAlphaColor FillColor,
+                     int32_t linetype, int32_t layer, const TTextOrHighlight& TextOrHighlight,
+                     int32_t view);
   int32_t MakePoint(double x, double Y, double Z);
   int32_t MakePointX(const TDPoint& point1);
   int32_t MakeLine(double x1, double y1, double z1, double x2, double y2, double z2);
@@ -182,8 +183,7 @@ class TCadDrawModel : public ICadCanvas {
   // Rotated copies (Highlight 5) of points, lines and arcs about (CenterX, CenterY); without
   // leave the members are erased and deleted, copied or not. Angle 0, or an angle or centre
   // that is not finite, does nothing at all. NumberOfTimes 0 counts as 1.
-  void RotateGroup(double angle, double CenterX, double CenterY, int32_t NumberOfTimes,
-                   bool leave);
+  void RotateGroup(double angle, double CenterX, double CenterY, int32_t NumberOfTimes, bool leave);
   // Shifted copies (Highlight 5); without leave the members are deleted (not erased from
   // the picture), also when NumberOfTimes < 1 makes no copies. An offset that is not
   // finite does nothing at all.
@@ -297,8 +297,8 @@ class TCadDrawModel : public ICadCanvas {
   bool HitPoint(const TElement& Element, const TDPoint& P, double scale, double tol) const;
   bool HitLine(const TElement& Element, const TDPoint& P, double scale, double tol,
                TDPoint& NearEnd, TDPoint& FarEnd) const;
-  bool HitArc(const TElement& Element, const TDPoint& P, double scale, double tol,
-              TDPoint& NearEnd, TDPoint& FarEnd) const;
+  bool HitArc(const TElement& Element, const TDPoint& P, double scale, double tol, TDPoint& NearEnd,
+              TDPoint& FarEnd) const;
   // Nearest point in model x and y: the foot on a line, the circle's point towards P for
   // an arc, the element's own point for points, texts, arrows and every other type.
   static TDPoint ClosestPoint(const TElement& Element, const TDPoint& P);

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "calc/CadCalc.h"
 #include "cad/model/CadDrawModel.h"
+#include "calc/CadCalc.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ TPlanePoint InPlane(int32_t w, const TDPoint& p) {
   }
 }
 
-double Between(const TPlanePoint& a, const TPlanePoint& b) { return TrueDistance(a.u, a.v, b.u, b.v); }
+double Between(const TPlanePoint& a, const TPlanePoint& b) {
+  return TrueDistance(a.u, a.v, b.u, b.v);
+}
 
 bool PickableWindow(int32_t w) { return w >= 1 && w <= 3; }
 
@@ -179,8 +181,8 @@ bool TCadDrawModel::HitArc(const TElement& Element, const TDPoint& P, double sca
   return true;
 }
 
-bool TCadDrawModel::HitElement(const TElement& Element, const TDPoint& P, double scale,
-                               double tol, TDPoint& NearEnd, TDPoint& FarEnd) const {
+bool TCadDrawModel::HitElement(const TElement& Element, const TDPoint& P, double scale, double tol,
+                               TDPoint& NearEnd, TDPoint& FarEnd) const {
   const int32_t layer = Element.Layer();
   if (layer < 0 || layer >= kLayerCount || !FSettings->visible_layer[static_cast<size_t>(layer)])
     return false;

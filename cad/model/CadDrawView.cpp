@@ -1,4 +1,5 @@
-// TCadDrawModel: view rotation, projection, scale and origin, view update, extents and view changes.
+// TCadDrawModel: view rotation, projection, scale and origin, view update, extents and view
+// changes.
 #include <algorithm>
 #include <cmath>
 
@@ -216,8 +217,7 @@ TDPoint TCadDrawModel::IsoProject(double p, double q, double r) {
   const double a = kIsoA / kCadDegrees;
   const double b = kIsoB / kCadDegrees;
   const double c = kIsoC / kCadDegrees;
-  return TDPoint{std::sin(a) * (p + q) * std::sin(b), (std::sin(c) * (q - p) + r) * std::sin(a),
-                 0};
+  return TDPoint{std::sin(a) * (p + q) * std::sin(b), (std::sin(c) * (q - p) + r) * std::sin(a), 0};
 }
 
 void TCadDrawModel::SetExtents() { RecomputeExtents(*FElements, *FSettings); }

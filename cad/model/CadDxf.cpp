@@ -215,27 +215,15 @@ void ApplyGroup(int32_t Code, double v, TEntity& e, TFileState& f, TSettings& Se
       if (!f.VertexSeen && !f.InPolyline) Axis(e.First, c) = v;
       break;
     }
-    case 11:
-      e.Second.x = v;
-      break;
-    case 21:
-      e.Second.y = v;
-      break;
-    case 31:
-      e.Second.z = v;
-      break;
+    case 11: e.Second.x = v; break;
+    case 21: e.Second.y = v; break;
+    case 31: e.Second.z = v; break;
     case 40:
       if (e.Kind == kLineKind || e.Kind == kArcKind) e.Radius = v;
       break;
-    case 50:
-      e.StartAngle = v;
-      break;
-    case 51:
-      e.EndAngle = v;
-      break;
-    case 62:
-      e.Color = DxfColor(cadmodel::TruncToInt(v), Background);
-      break;
+    case 50: e.StartAngle = v; break;
+    case 51: e.EndAngle = v; break;
+    case 62: e.Color = DxfColor(cadmodel::TruncToInt(v), Background); break;
     case 70:
       // Only the polyline's own flags close it: vertex flags mean other things.
       if (e.Polyline && (cadmodel::TruncToInt(v) & kPolylineClosed)) f.Closed = true;
@@ -248,8 +236,7 @@ void ApplyGroup(int32_t Code, double v, TEntity& e, TFileState& f, TSettings& Se
         if (Code == 230) ClassifyExtrusion(e, f, Settings);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -293,8 +280,7 @@ void MakeElement(TEntity& e, TFileState& f, TElements& Elements, TSettings& Sett
                  e.Linetype, e.Layer, normal, view);
       break;
     }
-    case kNone:
-      break;
+    case kNone: break;
   }
 }
 

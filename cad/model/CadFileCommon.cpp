@@ -429,4 +429,3 @@ bool CadElementWritten(const TSettings& Settings, const TElement& Element) {
     if (!std::isfinite(Element.Coord(i))) return false;
   return true;
 }
-

@@ -148,4 +148,3 @@ bool CadLayerVisible(const TSettings& Settings, int32_t Layer);
 // Whether a writer takes Element: not deleted, on a visible layer and with finite
 // coordinates (a coordinate that is not a number has no place in a cutting file).
 bool CadElementWritten(const TSettings& Settings, const TElement& Element);
-

@@ -111,15 +111,11 @@ void Record(TCadTextWriter& Out, std::string_view Data, std::string_view Prefix,
 
 int32_t EntityType(int32_t Etype) {
   switch (Etype) {
-    case kEtypePoint:
-      return kIgesPoint;
-    case kEtypeLine:
-      return kIgesLine;
+    case kEtypePoint: return kIgesPoint;
+    case kEtypeLine: return kIgesLine;
     case kEtypeArc:
-    case kEtypeCircle:
-      return kIgesArc;
-    default:
-      return 0;
+    case kEtypeCircle: return kIgesArc;
+    default: return 0;
   }
 }
 
@@ -137,9 +133,7 @@ void AppendParameterData(const TElement& e, std::string& Text) {
     AppendCadNumber(t, v);
   };
   switch (e.Etype()) {
-    case kEtypePoint:
-      put(c(1)), put(c(2)), put(c(3));
-      break;
+    case kEtypePoint: put(c(1)), put(c(2)), put(c(3)); break;
     case kEtypeLine:
       for (int32_t k = 1; k <= 6; ++k) put(c(k));
       break;
@@ -292,14 +286,10 @@ struct TEntry {
 
 int32_t ElementType(int32_t IgesType) {
   switch (IgesType) {
-    case kIgesPoint:
-      return kEtypePoint;
-    case kIgesLine:
-      return kEtypeLine;
-    case kIgesArc:
-      return kEtypeArc;
-    default:
-      return kEtypeEmpty;
+    case kIgesPoint: return kEtypePoint;
+    case kIgesLine: return kEtypeLine;
+    case kIgesArc: return kEtypeArc;
+    default: return kEtypeEmpty;
   }
 }
 
@@ -353,7 +343,7 @@ bool WriteIges(std::ostream& Out, const TElements& Elements, const TSettings& Se
 }
 
 bool WriteIges(const std::string& FileName, const TElements& Elements, TSettings& Settings,
-              std::string* Error) {
+               std::string* Error) {
   return WriteCadRecords(FileName, Elements, Settings, WriteRecords, Error);
 }
 

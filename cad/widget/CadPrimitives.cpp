@@ -191,9 +191,8 @@ void TCadDraw::DrawPoint2(float x, float Y, float Z, TAlphaColor Color) {
   }
 }
 
-void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radius,
-                        float StartAngle, float EndAngle, TAlphaColor Color, int32_t linetype,
-                        int32_t view) {
+void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radius, float StartAngle,
+                        float EndAngle, TAlphaColor Color, int32_t linetype, int32_t view) {
   TSettings& s = CadSettings();
   if (s.print_on) {
     StrokeArc(CenterX, CenterY, CenterZ, radius, StartAngle, EndAngle, Color, linetype, view);
@@ -208,8 +207,8 @@ void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radiu
   const auto c = ProjectFlat(CenterX, CenterY);
   const auto r = PixelLength(radius);
   SelectScreenPen(Color, linetype);
-  const bool native = !s.linearcs && view == 1 && c && r &&
-                      std::fabs(c->X) + std::fabs(*r) < kMaxNativeArcPixels;
+  const bool native =
+      !s.linearcs && view == 1 && c && r && std::fabs(c->X) + std::fabs(*r) < kMaxNativeArcPixels;
   if (!native) {
     StrokeArc(CenterX, CenterY, CenterZ, radius, StartAngle, EndAngle, Color, linetype, view);
     return;
@@ -249,7 +248,8 @@ void TCadDraw::StrokeArc(float CenterX, float CenterY, float CenterZ, float radi
       case 4: {
         const auto& m = s.arc_view[view].Rows;
         const double px = cx + r * ct, py = cy + r * st, pz = cz;
-        out = {px * m[0][0] + py * m[1][0] + pz * m[2][0], px * m[0][1] + py * m[1][1] + pz * m[2][1],
+        out = {px * m[0][0] + py * m[1][0] + pz * m[2][0],
+               px * m[0][1] + py * m[1][1] + pz * m[2][1],
                px * m[0][2] + py * m[1][2] + pz * m[2][2]};
         return true;
       }
@@ -261,11 +261,14 @@ void TCadDraw::StrokeArc(float CenterX, float CenterY, float CenterZ, float radi
   const double sweep = ArcSweep(3, StartAngle, EndAngle);
   const int32_t w = ValidPlotWindow(s.current_plot_window) ? s.current_plot_window : 1;
   double segments = 1;
-  if (sweep > 0) segments = std::fabs(2 * std::numbers::pi * r) / (360 / std::fabs(sweep)) * s.xscale[w];
+  if (sweep > 0)
+    segments = std::fabs(2 * std::numbers::pi * r) / (360 / std::fabs(sweep)) * s.xscale[w];
   // Held to 10..360 before converting, so huge or undefined lengths cannot overflow.
   int32_t n = 10;
-  if (segments >= 3600) n = 360;
-  else if (segments >= 0) n = std::clamp(static_cast<int32_t>(std::trunc(segments)) / 10, 10, 360);
+  if (segments >= 3600)
+    n = 360;
+  else if (segments >= 0)
+    n = std::clamp(static_cast<int32_t>(std::trunc(segments)) / 10, 10, 360);
   for (int32_t i = 1; i <= n; ++i) {
     TDPoint to;
     at((StartAngle + i * sweep / n) / kAppDegrees, to);
@@ -276,8 +279,8 @@ void TCadDraw::StrokeArc(float CenterX, float CenterY, float CenterZ, float radi
   }
 }
 
-void TCadDraw::drawcircle2(float center_x, float center_y, float, float radius,
-                           TAlphaColor Color, int32_t linetype, int32_t cdl_view) {
+void TCadDraw::drawcircle2(float center_x, float center_y, float, float radius, TAlphaColor Color,
+                           int32_t linetype, int32_t cdl_view) {
   const auto c = ProjectFlat(center_x, center_y);
   const auto r = PixelLength(radius);
   if (!c || !r) return;
@@ -336,8 +339,8 @@ bool centred_box(const std::optional<TPointF>& c, const std::optional<float>& w,
 }
 }  // namespace
 
-void TCadDraw::drawellipse(float center_x, float center_y, float EllipseWidth,
-                           float EllipseHeight, TAlphaColor Color, int32_t linetype, int32_t) {
+void TCadDraw::drawellipse(float center_x, float center_y, float EllipseWidth, float EllipseHeight,
+                           TAlphaColor Color, int32_t linetype, int32_t) {
   QRectF box;
   if (!centred_box(ProjectFlat(center_x, center_y), PixelLength(EllipseWidth),
                    PixelLength(EllipseHeight), box))
@@ -354,15 +357,15 @@ void TCadDraw::DrawRectangle(float center_x, float center_y, float RectWidth, fl
                              TAlphaColor LineColor, TAlphaColor FillColor, int32_t linetype,
                              int32_t) {
   QRectF box;
-  if (!centred_box(ProjectFlat(center_x, center_y), PixelLength(RectWidth),
-                   PixelLength(RectHeight), box))
+  if (!centred_box(ProjectFlat(center_x, center_y), PixelLength(RectWidth), PixelLength(RectHeight),
+                   box))
     return;
   SelectScreenPen(LineColor, linetype);
   FFillColor = FillColor;
   PassGuard g(*this);
   QPainter& p = g.painter();
-  const QRectF visible = box.normalized().intersected(QRectF(-8, -8, FPicture.width() + 16.0,
-                                                             FPicture.height() + 16.0));
+  const QRectF visible = box.normalized().intersected(
+      QRectF(-8, -8, FPicture.width() + 16.0, FPicture.height() + 16.0));
   if (FillColor != 0) {
     if (!visible.isEmpty()) p.fillRect(visible, qcolor(FillColor));
   } else {
@@ -396,7 +399,8 @@ void TCadDraw::DrawCandle(float x, float CandleWidth, float Top, float Bottom, f
   const float c = Bottom + (Top - Bottom) / 2;
   DrawLine2(x, c, 0, x, c + TopWick, 0, TAlphaColors::Silver, 0);
   DrawLine2(x, c, 0, x, c - BottomWick, 0, TAlphaColors::Silver, 0);
-  if (Color != TAlphaColors::Red && Color != TAlphaColors::Green) Color = CadSettings().CurrentColor;
+  if (Color != TAlphaColors::Red && Color != TAlphaColors::Green)
+    Color = CadSettings().CurrentColor;
   DrawRectangle(x, c, CandleWidth, Top - Bottom, Color, Color, CadSettings().current_linetype, 100);
 }
 
@@ -424,8 +428,8 @@ void TCadDraw::DrawPointX(const TDPoint& p) {
   DrawPoint(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
 }
 
-void TCadDraw::DrawArc(float CenterX, float CenterY, float CenterZ, float radius,
-                       float StartAngle, float EndAngle, int32_t view) {
+void TCadDraw::DrawArc(float CenterX, float CenterY, float CenterZ, float radius, float StartAngle,
+                       float EndAngle, int32_t view) {
   BeginDraw();
   DrawArc2(CenterX, CenterY, CenterZ, radius, StartAngle, EndAngle, CadSettings().CurrentColor,
            CadSettings().current_linetype, view);

@@ -12,7 +12,11 @@ namespace {
 class ViewRestore {
  public:
   ViewRestore(TSettings& s, int32_t w)
-      : s_(s), w_(w), xs_(s.xscale[w]), ys_(s.yscale[w]), xo_(s.x_plot_origin[w]),
+      : s_(s),
+        w_(w),
+        xs_(s.xscale[w]),
+        ys_(s.yscale[w]),
+        xo_(s.x_plot_origin[w]),
         yo_(s.y_plot_origin[w]) {}
   ~ViewRestore() {
     s_.xscale[w_] = xs_;
@@ -107,8 +111,8 @@ int32_t TCadDraw::PrintBMP(TPointF StartPoint, float scale) {
                      static_cast<float>(FPicture.height()), scale);
 }
 
-int32_t TCadDraw::PrintBitmap(const QImage& bitmap, TPointF StartPoint, float width,
-                              float height, float scale) {
+int32_t TCadDraw::PrintBitmap(const QImage& bitmap, TPointF StartPoint, float width, float height,
+                              float scale) {
   if (!(width > 0)) return trunc_to_int(StartPoint.Y);
   TCadPrinter& printer = TCadPrinter::Instance();
   const bool own = StartPoint.X + StartPoint.Y <= 0;

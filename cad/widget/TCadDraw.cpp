@@ -51,9 +51,7 @@ TCadDraw::~TCadDraw() {
 
 // ---- picture ----
 
-void TCadDraw::ClearPicture() {
-  FPicture.fill(QColor::fromRgba(BackgroundColor()));
-}
+void TCadDraw::ClearPicture() { FPicture.fill(QColor::fromRgba(BackgroundColor())); }
 
 void TCadDraw::SetBitmapSize(int32_t x, int32_t Y) {
   while (FPassDepth > 0) EndDraw();
@@ -133,9 +131,7 @@ void TCadDraw::PaintElement(const TElement& e) {
   auto c = [&e](int32_t i) { return single(e.Coord(i)); };
   switch (e.Etype()) {
     case kEtypePoint: DrawPoint2(c(1), c(2), c(3), color); break;
-    case kEtypeLine:
-      try {
-        DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype());
+    case kEtypeLine: try { DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype());
       } catch (...) {
         // A line that cannot be drawn must not stop the repaint.
       }
@@ -147,7 +143,9 @@ void TCadDraw::PaintElement(const TElement& e) {
     case kEtypeText:
       drawtext(c(1), c(2), c(3), c(4), e.FillColor(), e.linetype(), e.view(), e.text());
       break;
-    case kEtypeImage: drawimage(c(1), c(2), c(3), c(4), static_cast<intptr_t>(e.FillColor())); break;
+    case kEtypeImage:
+      drawimage(c(1), c(2), c(3), c(4), static_cast<intptr_t>(e.FillColor()));
+      break;
     case kEtypeEllipse:
       drawellipse(c(1), c(2), c(5), c(6), e.LineColor(), e.linetype(), e.view());
       break;

@@ -42,15 +42,15 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   void EndDraw() override;
 
   // ---- primitives without a pass of their own ----
-  void DrawLine2(float start_x, float start_y, float start_z, float end_x, float end_y,
-                 float end_z, TAlphaColor Color, int32_t linetype) override;
+  void DrawLine2(float start_x, float start_y, float start_z, float end_x, float end_y, float end_z,
+                 TAlphaColor Color, int32_t linetype) override;
   void DrawPoint2(float x, float Y, float Z, TAlphaColor Color) override;
   void DrawArc2(float CenterX, float CenterY, float CenterZ, float radius, float StartAngle,
                 float EndAngle, TAlphaColor Color, int32_t linetype, int32_t view) override;
   void StrokeArc(float CenterX, float CenterY, float CenterZ, float radius, float StartAngle,
                  float EndAngle, TAlphaColor Color, int32_t linetype, int32_t view);
-  void drawcircle2(float center_x, float center_y, float center_z, float radius,
-                   TAlphaColor Color, int32_t linetype, int32_t cdl_view) override;
+  void drawcircle2(float center_x, float center_y, float center_z, float radius, TAlphaColor Color,
+                   int32_t linetype, int32_t cdl_view) override;
   void DrawCircle(float x, float Y, float Z, float radius, bool Filled);
   void drawtext(float x, float Y, float TextWidth, float TextHeight, TAlphaColor Color,
                 int32_t linetype, int32_t cdl_view, const std::string& s) override;
@@ -125,10 +125,10 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   QPainter* FPainter = nullptr;  // the open drawing pass on the picture
   int FPassDepth = 0;
   QPainter* FPrintPainter = nullptr;
-  QPen FPen;                      // the picture's stroke
-  TAlphaColor FPenColor = 0;      // FPen's colour, once FPenColorSet
+  QPen FPen;                  // the picture's stroke
+  TAlphaColor FPenColor = 0;  // FPen's colour, once FPenColorSet
   bool FPenColorSet = false;
-  int32_t FPenDash = -1;          // dash kind last put in FPen; -1 before the first
+  int32_t FPenDash = -1;  // dash kind last put in FPen; -1 before the first
   TAlphaColor FFillColor = 0xFFFFFFFF;
-  QPen FPrintPen;                 // the printer's stroke
+  QPen FPrintPen;  // the printer's stroke
 };

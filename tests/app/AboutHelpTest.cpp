@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "app/AboutBox.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/app/DialogDriver.h"
 #include "app/MainForm.h"
 #include "app/UserFiles.h"
 #include "app/platform/VersionResource.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
 
 namespace {
 

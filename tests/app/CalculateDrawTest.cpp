@@ -5,14 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <memory>
-#include <QRegularExpression>
 #include <set>
 
-#include "tests/app/AppTestSupport.h"
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace {
 

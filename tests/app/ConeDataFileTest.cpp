@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/MainForm.h"
+#include "app/platform/IniFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DialogDriver.h"
-#include "app/platform/IniFile.h"
-#include "app/MainForm.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ class ConeDataFileTest : public ::testing::Test {
   }
 
   std::vector<QLineEdit*> fields() const {
-    return {form->PartNumber, form->DiameterA,  form->DiameterB,  form->HeightF,
-            form->Angle,      form->SideLength, form->SheetWidth, form->SheetHeight,
+    return {form->PartNumber,     form->DiameterA,      form->DiameterB,  form->HeightF,
+            form->Angle,          form->SideLength,     form->SheetWidth, form->SheetHeight,
             form->XClearenceEdit, form->YClearenceEdit, form->Overlap};
   }
 
@@ -56,8 +56,17 @@ class ConeDataFileTest : public ::testing::Test {
   std::unique_ptr<TMainForm> form;
 };
 
-const char* const kTyped[] = {"A-17, \"Hopper\" = big; #2", "254/2+3.5", "60", "", "90/2",
-                              "SQRT(2)*50", "2000", "1000", "5", "4.5", " 10 "};
+const char* const kTyped[] = {"A-17, \"Hopper\" = big; #2",
+                              "254/2+3.5",
+                              "60",
+                              "",
+                              "90/2",
+                              "SQRT(2)*50",
+                              "2000",
+                              "1000",
+                              "5",
+                              "4.5",
+                              " 10 "};
 
 TEST_F(ConeDataFileTest, SaveWritesTheTwelveKeysInOrderAsTyped) {
   const auto f = fields();

@@ -57,8 +57,8 @@ class DialogDriver {
       handled_ = dlg;
       auto* name_edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       seen.file_dialogs.push_back({dlg->objectName(), dlg->acceptMode(), dlg->nameFilters(),
-                              dlg->directory().absolutePath(), dlg->defaultSuffix(),
-                              name_edit ? name_edit->text() : QString()});
+                                   dlg->directory().absolutePath(), dlg->defaultSuffix(),
+                                   name_edit ? name_edit->text() : QString()});
       if (file_.isEmpty()) {
         dlg->reject();
       } else {

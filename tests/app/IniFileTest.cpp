@@ -50,26 +50,27 @@ TEST_P(IniRead, FindsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniRead,
-    ::testing::Values(
-        ReadCase{"CaseOfSectionAndKeyIgnored", "[taperlay]\r\nDIAMETERA=5\r\n", "Taperlay",
-                 "DiameterA", "5"},
-        ReadCase{"ValueVerbatim", "[S]\r\nK=a, \"b\" = c ;d  \r\n", "S", "K", "a, \"b\" = c ;d  "},
-        ReadCase{"SpaceAfterEqualsKept", "[S]\r\n  K  = v\r\n", "S", "k", " v"},
-        ReadCase{"EmptyValueIsNotMissing", "[S]\r\nK=\r\n", "S", "K", ""},
-        ReadCase{"MissingKey", "[S]\r\nOther=1\r\n", "S", "K", nullptr},
-        ReadCase{"MissingSection", "[T]\r\nK=1\r\n", "S", "K", nullptr},
-        ReadCase{"KeyOfAnotherSection", "[T]\r\nK=1\r\n[S]\r\n", "S", "K", nullptr},
-        ReadCase{"CommentIsNoEntry", "[S]\r\n;K=1\r\n", "S", "K", nullptr},
-        ReadCase{"LineFeedsOnly", "[S]\nA=1\nK=2\n", "S", "K", "2"},
-        ReadCase{"CarriageReturnsOnly", "[S]\rA=1\rK=2\r", "S", "K", "2"},
-        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[S]\r\nK=3\r\n", "S", "K", "3"},
-        ReadCase{"NoFinalLineEnd", "[S]\r\nK=4", "S", "K", "4"}),
+    ::testing::Values(ReadCase{"CaseOfSectionAndKeyIgnored", "[taperlay]\r\nDIAMETERA=5\r\n",
+                               "Taperlay", "DiameterA", "5"},
+                      ReadCase{"ValueVerbatim", "[S]\r\nK=a, \"b\" = c ;d  \r\n", "S", "K",
+                               "a, \"b\" = c ;d  "},
+                      ReadCase{"SpaceAfterEqualsKept", "[S]\r\n  K  = v\r\n", "S", "k", " v"},
+                      ReadCase{"EmptyValueIsNotMissing", "[S]\r\nK=\r\n", "S", "K", ""},
+                      ReadCase{"MissingKey", "[S]\r\nOther=1\r\n", "S", "K", nullptr},
+                      ReadCase{"MissingSection", "[T]\r\nK=1\r\n", "S", "K", nullptr},
+                      ReadCase{"KeyOfAnotherSection", "[T]\r\nK=1\r\n[S]\r\n", "S", "K", nullptr},
+                      ReadCase{"CommentIsNoEntry", "[S]\r\n;K=1\r\n", "S", "K", nullptr},
+                      ReadCase{"LineFeedsOnly", "[S]\nA=1\nK=2\n", "S", "K", "2"},
+                      ReadCase{"CarriageReturnsOnly", "[S]\rA=1\rK=2\r", "S", "K", "2"},
+                      ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[S]\r\nK=3\r\n", "S", "K", "3"},
+                      ReadCase{"NoFinalLineEnd", "[S]\r\nK=4", "S", "K", "4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFile, WritingReplacesOnlyItsKeysAndKeepsEverythingElseAsItWas) {
   IniFile ini(QString{});
-  ini.SetText(QStringLiteral("; note\r\n[Other]\r\nX = 1, 2\r\n\r\n[taperlay]\r\n"
-                             "diametera = 5\r\nNotes = keep\r\n\r\n[Last]\r\nY=2\r\n"));
+  ini.SetText(
+      QStringLiteral("; note\r\n[Other]\r\nX = 1, 2\r\n\r\n[taperlay]\r\n"
+                     "diametera = 5\r\nNotes = keep\r\n\r\n[Last]\r\nY=2\r\n"));
   ini.WriteString(QStringLiteral("Taperlay"), QStringLiteral("DiameterA"), QStringLiteral("90/2"));
   ini.WriteString(QStringLiteral("Taperlay"), QStringLiteral("Overlap"), QString());
   ini.WriteString(QStringLiteral("New"), QStringLiteral("K"), QStringLiteral("v=w"));
@@ -112,8 +113,9 @@ TEST(IniFile, TextInAWindowsCodePageOrUtf16ReadsAsWritten) {
 TEST(IniFile, BinaryFileReadsAsMissingKeys) {
   const IniFile ini(QStringLiteral(TAPERLAY_FIXTURES "/binary.cone"));
   EXPECT_FALSE(ini.SectionExists(QStringLiteral("Taperlay")));
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("DiameterA"), QStringLiteral("-")),
-            QStringLiteral("-"));
+  EXPECT_EQ(
+      ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("DiameterA"), QStringLiteral("-")),
+      QStringLiteral("-"));
 }
 
 TEST(IniFile, HugeFileIsReadAsFarAsTheLimitAndNeverReplaced) {
@@ -127,8 +129,9 @@ TEST(IniFile, HugeFileIsReadAsFarAsTheLimitAndNeverReplaced) {
   IniFile ini(path);
   EXPECT_EQ(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("DiameterA"), QString()),
             QStringLiteral("100"));
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("DiameterB"), QStringLiteral("-")),
-            QStringLiteral("-"));
+  EXPECT_EQ(
+      ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("DiameterB"), QStringLiteral("-")),
+      QStringLiteral("-"));
   ini.WriteString(QStringLiteral("Taperlay"), QStringLiteral("DiameterA"), QStringLiteral("1"));
   QString error;
   EXPECT_FALSE(ini.UpdateFile(&error));
@@ -183,30 +186,32 @@ TEST_P(IniWriteFailure, ReportsAnErrorAndLeavesTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniWriteFailure,
-    ::testing::Values(
-        FailedWrite{"FolderMissing", false,
-                    [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("no/such/a.cone")); }},
-        FailedWrite{"ReplacementCannotBeNamed", false,
-                    [](const QTemporaryDir& d) {
-                      // The longest name a folder takes: no name is left for the replacement.
-                      const QString p = d.filePath(QString(250, QLatin1Char('c')));
-                      write_all(p, kOld);
-                      return p;
-                    }},
-        FailedWrite{"WriteProtected", true,
-                    [](const QTemporaryDir& d) {
-                      const QString p = d.filePath(QStringLiteral("locked.cone"));
-                      write_all(p, kOld);
-                      QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup);
-                      return p;
-                    }},
-        FailedWrite{"Unreadable", true,
-                    [](const QTemporaryDir& d) {
-                      const QString p = d.filePath(QStringLiteral("secret.cone"));
-                      write_all(p, kOld);
-                      QFile::setPermissions(p, QFile::WriteOwner);
-                      return p;
-                    }}),
+    ::testing::Values(FailedWrite{"FolderMissing", false,
+                                  [](const QTemporaryDir& d) {
+                                    return d.filePath(QStringLiteral("no/such/a.cone"));
+                                  }},
+                      FailedWrite{"ReplacementCannotBeNamed", false,
+                                  [](const QTemporaryDir& d) {
+                                    // The longest name a folder takes: no name is left for the
+                                    // replacement.
+                                    const QString p = d.filePath(QString(250, QLatin1Char('c')));
+                                    write_all(p, kOld);
+                                    return p;
+                                  }},
+                      FailedWrite{"WriteProtected", true,
+                                  [](const QTemporaryDir& d) {
+                                    const QString p = d.filePath(QStringLiteral("locked.cone"));
+                                    write_all(p, kOld);
+                                    QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup);
+                                    return p;
+                                  }},
+                      FailedWrite{"Unreadable", true,
+                                  [](const QTemporaryDir& d) {
+                                    const QString p = d.filePath(QStringLiteral("secret.cone"));
+                                    write_all(p, kOld);
+                                    QFile::setPermissions(p, QFile::WriteOwner);
+                                    return p;
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

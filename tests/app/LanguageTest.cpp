@@ -15,12 +15,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "tests/app/AppTestSupport.h"
-#include "tests/app/DialogDriver.h"
-#include "app/platform/IniFile.h"
 #include "app/MainForm.h"
 #include "app/PictureBox.h"
 #include "app/Translations.h"
+#include "app/platform/IniFile.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
 
 namespace {
 
@@ -204,14 +204,13 @@ TEST_F(LanguageTest, PictureFileReplacesTheDataTabPictureOnlyWhenItCanBeRead) {
 }
 
 TEST_F(LanguageTest, BrokenOrHugeLanguageFilesReadAsMissingKeys) {
-  write_all(form->app_data_path + "Noise.lang",
-            [] {
-              QFile f(QStringLiteral(TAPERLAY_FIXTURES "/binary.cone"));
-              return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-            }());
-  write_all(form->app_data_path + "Huge.lang",
-            "[Language]\r\nT_SHEET=Blech\r\n" + QByteArray(IniFile::kMaxIniBytes, 'x') +
-                "\r\nT_RESULT=Resultat\r\n");
+  write_all(form->app_data_path + "Noise.lang", [] {
+    QFile f(QStringLiteral(TAPERLAY_FIXTURES "/binary.cone"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }());
+  write_all(form->app_data_path + "Huge.lang", "[Language]\r\nT_SHEET=Blech\r\n" +
+                                                   QByteArray(IniFile::kMaxIniBytes, 'x') +
+                                                   "\r\nT_RESULT=Resultat\r\n");
   files = {form->app_data_path + "Noise.lang", form->app_data_path + "Huge.lang"};
   for (const char* name : {"Noise", "Huge"}) {
     reset_language_texts();
@@ -232,7 +231,8 @@ TEST(ShippedLanguages, EveryFileTranslatesEveryTextAndItsPictureLoads) {
     for (const LanguageText& t : kLanguageTexts) {
       const QString key = QString::fromLatin1(t.key);
       EXPECT_TRUE(ini.ValueExists("Language", key)) << name.toStdString() << " " << t.key;
-      EXPECT_FALSE(ini.ReadString("Language", key, QString()).isEmpty()) << name.toStdString() << " " << t.key;
+      EXPECT_FALSE(ini.ReadString("Language", key, QString()).isEmpty())
+          << name.toStdString() << " " << t.key;
     }
     const QString picture = ini.ReadString("Language", "PictureFile", QString());
     if (!picture.isEmpty()) {

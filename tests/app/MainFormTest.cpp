@@ -10,9 +10,9 @@
 #include <cmath>
 #include <memory>
 
-#include "tests/app/AppTestSupport.h"
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace {
 
@@ -106,14 +106,36 @@ struct SolveCase {
 
 TEST_F(MainFormTest, CompletesTheConeFromEachChoiceOfInputs) {
   const SolveCase cases[] = {
-      {"height A length", {.a = "100", .h = "30", .length = "50"}, "100", "20", "30", "36.8699", "50"},
-      {"angle A B", {.a = "100", .b = "60", .angle = "56.3099"}, "100", "60", "30", "56.3099", "36.0555"},
-      {"four given: A B height win", {.a = "100", .b = "60", .h = "30", .angle = "45"}, "100", "60",
-       "30", "56.3099", "36.0555"},
+      {"height A length",
+       {.a = "100", .h = "30", .length = "50"},
+       "100",
+       "20",
+       "30",
+       "36.8699",
+       "50"},
+      {"angle A B",
+       {.a = "100", .b = "60", .angle = "56.3099"},
+       "100",
+       "60",
+       "30",
+       "56.3099",
+       "36.0555"},
+      {"four given: A B height win",
+       {.a = "100", .b = "60", .h = "30", .angle = "45"},
+       "100",
+       "60",
+       "30",
+       "56.3099",
+       "36.0555"},
       {"angle B height", {.b = "60", .h = "30", .angle = "45"}, "120", "60", "30", "45", "42.4264"},
       {"A B length", {.a = "100", .b = "60", .length = "25"}, "100", "60", "15", "36.8699", "25"},
-      {"expressions", {.a = "50*2", .b = "(100-40)", .h = "SQRT(900)"}, "50*2", "(100-40)",
-       "SQRT(900)", "56.3099", "36.0555"},
+      {"expressions",
+       {.a = "50*2", .b = "(100-40)", .h = "SQRT(900)"},
+       "50*2",
+       "(100-40)",
+       "SQRT(900)",
+       "56.3099",
+       "36.0555"},
   };
   for (const SolveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,23 +166,30 @@ struct RefusalCase {
 TEST_F(MainFormTest, RefusesImpossibleInputWithOneMessage) {
   const RefusalCase cases[] = {
       {"equal diameters", {.a = "100", .b = "100", .h = "30"}, "Error: Dia B is Larger than Dia A"},
-      {"A smaller than B", {.a = "60", .b = "100", .h = "30", .angle = "45"},
+      {"A smaller than B",
+       {.a = "60", .b = "100", .h = "30", .angle = "45"},
        "Dia. A must be larger than Dia. B"},
       {"angle 90", {.a = "100", .b = "60", .h = "30", .angle = "90"}, "Angle is too big (0-90)"},
-      {"no diameter", {.h = "30", .angle = "45", .length = "50"},
+      {"no diameter",
+       {.h = "30", .angle = "45", .length = "50"},
        "Must have at least one dia and two other dims."},
       {"only two dims", {.a = "100", .h = "30"}, "Must have at least one dia and two other dims."},
-      {"length too short", {.a = "100", .b = "60", .length = "15"},
+      {"length too short",
+       {.a = "100", .b = "60", .length = "15"},
        "Length does not reach dia A and dia B"},
       {"B below zero", {.a = "10", .angle = "80", .length = "100"}, "Calculated Dia B is <= 0"},
-      {"angle from an expression", {.b = "10", .h = "30", .angle = "100/2+80/2"},
+      {"angle from an expression",
+       {.b = "10", .h = "30", .angle = "100/2+80/2"},
        "Angle is too big (0-90)"},
       // The arcsine of height/length has no value here.
-      {"height above length", {.a = "100", .h = "60", .length = "50"},
+      {"height above length",
+       {.a = "100", .h = "60", .length = "50"},
        "Height must be less than Length"},
-      {"height equals length", {.b = "20", .h = "50", .length = "50"},
+      {"height equals length",
+       {.b = "20", .h = "50", .length = "50"},
        "Height must be less than Length"},
-      {"overflowing squares", {.a = "1E300*1E8", .b = "1", .length = "1E300*1E8"},
+      {"overflowing squares",
+       {.a = "1E300*1E8", .b = "1", .length = "1E300*1E8"},
        "The dimensions are out of range: the cone cannot be calculated"},
   };
   for (const RefusalCase& c : cases) {
@@ -171,8 +200,8 @@ TEST_F(MainFormTest, RefusesImpossibleInputWithOneMessage) {
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_EQ(messages[0], c.message);
     // After a refusal every field shows the entered colour and keeps its text.
-    for (QLineEdit* e : {form->DiameterA, form->DiameterB, form->HeightF, form->Angle,
-                         form->SideLength})
+    for (QLineEdit* e :
+         {form->DiameterA, form->DiameterB, form->HeightF, form->Angle, form->SideLength})
       EXPECT_EQ(TMainForm::edit_text_color(e), kEntered);
     EXPECT_EQ(form->DiameterA->text(), c.in.a);
     EXPECT_EQ(form->LargeRadius->text(), "---");
@@ -240,8 +269,8 @@ TEST_F(MainFormTest, ClearKeepsPartNumberSheetAndClearances) {
   EXPECT_EQ(form->SheetHeight->text(), "2000");
   EXPECT_EQ(form->XClearenceEdit->text(), "5");
   EXPECT_EQ(form->YClearenceEdit->text(), "6");
-  for (QLabel* l : {form->LargeRadius, form->SmallRadius, form->AngleA, form->WidthX,
-                    form->HeightY, form->Cord, form->Label17})
+  for (QLabel* l : {form->LargeRadius, form->SmallRadius, form->AngleA, form->WidthX, form->HeightY,
+                    form->Cord, form->Label17})
     EXPECT_EQ(l->text(), "---");
   EXPECT_EQ(TMainForm::edit_text_color(form->Angle), kEntered);
 }

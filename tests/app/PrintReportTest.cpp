@@ -7,17 +7,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
-#include "tests/app/AppTestSupport.h"
-#include "cad/widget/CadPrinter.h"
 #include "app/MainForm.h"
+#include "cad/widget/CadPrinter.h"
 #include "cad/widget/TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ struct ViewState {
 
 ViewState view_of(TCadDraw* c) {
   const TSettings& s = c->CadSettings();
-  return {s.xscale[1], s.yscale[1], s.view_height[1], s.screen_center_x[1], s.screen_center_y[1],
-          s.x_plot_origin[1], s.y_plot_origin[1]};
+  return {s.xscale[1],          s.yscale[1],        s.view_height[1],  s.screen_center_x[1],
+          s.screen_center_y[1], s.x_plot_origin[1], s.y_plot_origin[1]};
 }
 
 class PrintReportTest : public ::testing::Test {
@@ -134,8 +134,8 @@ TEST_F(PrintReportTest, ASquareSheetStillNamesBothOrientations) {
   calculate("1000", "1000");
   print();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).simplified();
-  EXPECT_TRUE(text.contains(QString("Sheet:1000 X 1000 = %1 pcs. 1000 X 1000 = 0 pcs.")
-                                .arg(form->count_upright)))
+  EXPECT_TRUE(text.contains(
+      QString("Sheet:1000 X 1000 = %1 pcs. 1000 X 1000 = 0 pcs.").arg(form->count_upright)))
       << text.toStdString();
 }
 

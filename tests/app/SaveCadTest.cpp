@@ -12,11 +12,11 @@
 #include <fstream>
 #include <memory>
 
-#include "tests/app/AppTestSupport.h"
-#include "cad/model/CadFiles.h"
-#include "tests/app/DialogDriver.h"
 #include "app/MainForm.h"
+#include "cad/model/CadFiles.h"
 #include "cad/widget/TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
 
 namespace {
 

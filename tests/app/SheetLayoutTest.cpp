@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/AppTestSupport.h"
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace {
 

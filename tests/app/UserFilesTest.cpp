@@ -7,22 +7,22 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "tests/app/AppTestSupport.h"
-#include "tests/app/DialogDriver.h"
-#include "app/platform/FileDialogs.h"
 #include "app/UserFiles.h"
+#include "app/platform/FileDialogs.h"
 #include "app/platform/VersionInfo.h"
 #include "app/platform/VersionResource.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
 
 namespace {
 
 TEST(TEPInfoExe, StartsWithUsEnglishAndNothingElse) {
   const TEPInfoExe info;
   EXPECT_EQ(info.LangId(), "0409");
-  for (const QString& v : {info.ExeName(), info.CompanyName(), info.FileDescription(),
-                           info.FileVersion(), info.InternalName(), info.LegalCopyright(),
-                           info.LegalTradeMarks(), info.OriginalFilename(), info.ProductName(),
-                           info.ProductVersion(), info.Comments(), info.LastCompiledTime()})
+  for (const QString& v :
+       {info.ExeName(), info.CompanyName(), info.FileDescription(), info.FileVersion(),
+        info.InternalName(), info.LegalCopyright(), info.LegalTradeMarks(), info.OriginalFilename(),
+        info.ProductName(), info.ProductVersion(), info.Comments(), info.LastCompiledTime()})
     EXPECT_TRUE(v.isEmpty());
 }
 
@@ -49,10 +49,11 @@ TEST(TEPInfoExe, AnyOtherFileOrLanguageGivesNoValues) {
   test_app();
   struct Case {
     QString exe, lang;
-  } cases[] = {{QStringLiteral("/bin/sh"), QStringLiteral("0409")},
-               {QStringLiteral("taperlay-other"), QStringLiteral("0409")},
-               {QString(), QStringLiteral("0409")},
-               {QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QStringLiteral("0407")}};
+  } cases[] = {
+      {QStringLiteral("/bin/sh"), QStringLiteral("0409")},
+      {QStringLiteral("taperlay-other"), QStringLiteral("0409")},
+      {QString(), QStringLiteral("0409")},
+      {QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QStringLiteral("0407")}};
   for (const Case& c : cases) {
     TEPInfoExe info;
     info.SetExeName(c.exe);
@@ -152,7 +153,8 @@ TEST(FileDialogFilter, PairsBecomeQtFilters) {
   } cases[] = {
       {"ConeFiles (*.cone)|*.cone|All Files (*.*)|*.*", "ConeFiles (*.cone);;All Files (*.*)"},
       {"All Files (*.*)|*.*", "All Files (*.*)"},
-      {"DXF Files (*.dxf)|*.dxf|CDL Files (*.cdl)|*.cdl|IGES Files (*.igs)|*.igs|All Files (*.*)|*.*",
+      {"DXF Files (*.dxf)|*.dxf|CDL Files (*.cdl)|*.cdl|IGES Files (*.igs)|*.igs|All Files "
+       "(*.*)|*.*",
        "DXF Files (*.dxf);;CDL Files (*.cdl);;IGES Files (*.igs);;All Files (*.*)"},
       {"Pictures|*.png;*.svg", "Pictures (*.png *.svg)"},
   };

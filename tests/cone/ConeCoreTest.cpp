@@ -16,10 +16,18 @@ TEST(FormatNumber, FollowsTheFourDecimalPattern) {
     char sep;
     const char* want;
   } cases[] = {
-      {56.30993247, '.', "56.3099"}, {36.05551275, '.', "36.0555"}, {100, '.', "100"},
-      {0.5, '.', ".5"},              {0.25, ',', ",25"},            {1.23456, ',', "1,2346"},
-      {20.00001, '.', "20"},         {-0.5, '.', "-.5"},            {-3.14159, '.', "-3.1416"},
-      {0, '.', "0"},                 {-0.00001, '.', "0"},          {1234567.5, '.', "1234567.5"},
+      {56.30993247, '.', "56.3099"},
+      {36.05551275, '.', "36.0555"},
+      {100, '.', "100"},
+      {0.5, '.', ".5"},
+      {0.25, ',', ",25"},
+      {1.23456, ',', "1,2346"},
+      {20.00001, '.', "20"},
+      {-0.5, '.', "-.5"},
+      {-3.14159, '.', "-3.1416"},
+      {0, '.', "0"},
+      {-0.00001, '.', "0"},
+      {1234567.5, '.', "1234567.5"},
       {1e20, '.', "100000000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(format_number(c.x, c.sep), c.want) << c.x;
@@ -33,7 +41,7 @@ TEST(SolveCone, NeverReturnsNonFiniteResults) {
   const struct {
     double a, b, h, angle, length;
   } cases[] = {
-      {big, 1, 0, 0, big}, {big, 0, 1e-300, 0, big}, {big, big / 2, 1e-308, 0, 0},
+      {big, 1, 0, 0, big},         {big, 0, 1e-300, 0, big}, {big, big / 2, 1e-308, 0, 0},
       {1e-300, 0, 0, 89.9, 1e300}, {big, 0, 0, 1e-300, big}, {5e-324, 0, 5e-324, 0, 1e-323},
   };
   for (const auto& c : cases) {
@@ -47,8 +55,7 @@ TEST(SolveCone, NeverReturnsNonFiniteResults) {
     std::string message;
     if (solve_cone(st, false, calc, message)) {
       for (double v : {st.dia_a, st.dia_b, st.cone_height, st.cone_angle, st.side_length,
-                       st.large_radius, st.small_radius, st.flat_angle, st.width_x,
-                       st.inner_chord})
+                       st.large_radius, st.small_radius, st.flat_angle, st.width_x, st.inner_chord})
         EXPECT_TRUE(std::isfinite(v));
     } else {
       EXPECT_FALSE(message.empty());

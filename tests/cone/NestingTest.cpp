@@ -34,8 +34,8 @@ TCalculationState solve(const Cone& c) {
 }
 
 TPatternGeometry geometry(const TCalculationState& st) {
-  return TPatternGeometry{st.small_radius, st.large_radius, st.flat_angle, st.width_x,
-                          st.pattern_height, st.x_clearance, st.y_clearance, st.overlap,
+  return TPatternGeometry{st.small_radius,        st.large_radius,       st.flat_angle,  st.width_x,
+                          st.pattern_height,      st.x_clearance,        st.y_clearance, st.overlap,
                           st.outer_overlap_point, st.inner_overlap_point};
 }
 
@@ -74,9 +74,7 @@ double worst_dip(const TCalculationState& st, double pitch) {
   const double R = st.large_radius, r = st.small_radius, rc = R + st.y_clearance;
   const double s = (90 - st.flat_angle / 2) / kAppDegrees;
   double worst = 0;
-  auto check = [&](double x, double y) {
-    worst = std::max(worst, rc - std::hypot(x, y + pitch));
-  };
+  auto check = [&](double x, double y) { worst = std::max(worst, rc - std::hypot(x, y + pitch)); };
   for (int k = 0; k <= 20000; ++k) {
     const double t = k / 20000.0;
     const double a = s + (std::numbers::pi - 2 * s) * t;
@@ -104,8 +102,9 @@ TEST(RowPitch, StacksWithoutOverlapWhereTheStackingPointIsNotBinding) {
 }
 
 TEST(RowPitch, KeepsTheStackingPointPitchWhereItBinds) {
-  const Cone cones[] = {{100, 60, 30}, {100, 80, 50}, {100, 80, 50, 0, true},
-                        {100, 60, 30, 8, false, 3, 4}, {300, 20, 40}, {1000, 10, 30}};
+  const Cone cones[] = {{100, 60, 30},          {100, 80, 50},
+                        {100, 80, 50, 0, true}, {100, 60, 30, 8, false, 3, 4},
+                        {300, 20, 40},          {1000, 10, 30}};
   for (const Cone& c : cones) {
     const TCalculationState st = solve(c);
     TCadCalc calc;
@@ -146,8 +145,8 @@ TEST(SheetCounts, OverlapWidensTheColumnsBelowAHalfCircle) {
   const TCalculationState st = solve({100, 80, 50, 10});
   const TPatternGeometry g = geometry(st);
   TCadCalc calc;
-  const TSheetPlan p = plan_sheet(g, 1000, 1000, nesting_layout_width(g),
-                                  nesting_check_height(g), calc);
+  const TSheetPlan p =
+      plan_sheet(g, 1000, 1000, nesting_layout_width(g), nesting_check_height(g), calc);
   EXPECT_DOUBLE_EQ(p.full_width, 2 * st.outer_overlap_point.x);
   EXPECT_EQ(p.columns, static_cast<int64_t>(1000 / p.full_width));
 }
@@ -173,7 +172,8 @@ TEST(SheetCounts, PitchesThatAreNotPositiveHoldNothing) {
   const struct {
     const char* name;
     double xc, yc;
-  } cases[] = {{"negative x clearance", -1000, 0}, {"negative y clearance", 0, -1000},
+  } cases[] = {{"negative x clearance", -1000, 0},
+               {"negative y clearance", 0, -1000},
                {"undefined clearance", std::numeric_limits<double>::quiet_NaN(), 0},
                {"infinite clearance", 0, std::numeric_limits<double>::infinity()}};
   for (const auto& c : cases) {

@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/MainForm.h"
 #include "cad/model/CadFileCommon.h"
 #include "cad/model/CadFiles.h"
-#include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
 
 namespace {

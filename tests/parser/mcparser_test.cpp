@@ -16,9 +16,7 @@ struct Case {
   double tolerance = 0;
 };
 
-std::string Nested(int pairs) {
-  return std::string(pairs, '(') + "1" + std::string(pairs, ')');
-}
+std::string Nested(int pairs) { return std::string(pairs, '(') + "1" + std::string(pairs, ')'); }
 
 std::string PowerChain(int operands) {
   std::string s = "1";
@@ -137,13 +135,16 @@ TEST(ParseExpression, RejectsForeignCharacters) {
   const std::vector<std::string> narrow = {
       "\xFF",
       "1\xFF",
-      "\xC0\xB1",          // overlong '1'
-      "1\xC0\xA0" "2",     // overlong space between digits
+      "\xC0\xB1",  // overlong '1'
+      "1\xC0\xA0"
+      "2",                 // overlong space between digits
       "1\xE2\x80",         // truncated sequence
       "\xED\xA0\x80",      // encoded surrogate
       "\xF4\x90\x80\x80",  // beyond U+10FFFF
-      "1\xC2\xA0" "2",     // no-break space is not a space
-      "2\xC3\x97" "3",     // multiplication sign
+      "1\xC2\xA0"
+      "2",  // no-break space is not a space
+      "2\xC3\x97"
+      "3",                 // multiplication sign
       "\xF0\x9F\x98\x80",  // outside the basic plane
       std::string("1\0", 2),
   };
@@ -156,7 +157,8 @@ TEST(ParseExpression, RejectsForeignCharacters) {
   const std::vector<std::u16string> wide = {
       u"1\xD800",  // lone surrogate
       u"\xFF11",   // fullwidth digit one
-      u"1\x00B7" u"5",
+      u"1\x00B7"
+      u"5",
   };
   for (const std::u16string& s : wide) {
     uint16_t kind = 99;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cad/model/CadFileCommon.h"
-#include "tests/cad/model/CadFileTestSupport.h"
 #include "cad/model/CadFiles.h"
+#include "tests/cad/model/CadFileTestSupport.h"
 
 using namespace cadfile_test;
 using namespace TAlphaColors;

@@ -231,7 +231,7 @@ TEST(CadFileOpen, OnlyRegularFilesAreRead) {
     std::string file;
     const char* reason;
   } cases[] = {{dir.File("pipe.cdl"), "not a regular file"},  // would wait for a writer
-               {"/dev/zero", "not a regular file"},            // would never end
+               {"/dev/zero", "not a regular file"},           // would never end
                {dir.Path().string(), "folder"},
                {dir.File("missing.cdl"), "No such file"}};
   for (const auto& c : cases) {

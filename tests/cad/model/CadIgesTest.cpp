@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cad/model/CadFileCommon.h"
-#include "tests/cad/model/CadFileTestSupport.h"
 #include "cad/model/CadFiles.h"
 #include "cad/model/CadPlanar.h"
+#include "tests/cad/model/CadFileTestSupport.h"
 
 using namespace cadfile_test;
 using namespace TAlphaColors;

@@ -1,4 +1,5 @@
-// Test double of the canvas: a window-less TCadDrawModel that records repaints, hooks and drawing calls.
+// Test double of the canvas: a window-less TCadDrawModel that records repaints, hooks and drawing
+// calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,7 +55,9 @@ class TFakeCanvas : public TCadDrawModel {
 
   void BeginDraw() override { ++Passes; }
   void EndDraw() override {}
-  void DrawPoint2(float, float, float, TAlphaColor Color) override { Calls.push_back({"point", Color}); }
+  void DrawPoint2(float, float, float, TAlphaColor Color) override {
+    Calls.push_back({"point", Color});
+  }
   void DrawLine2(float, float, float, float, float, float, TAlphaColor Color, int32_t) override {
     Calls.push_back({"line", Color});
   }

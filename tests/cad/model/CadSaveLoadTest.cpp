@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/cad/model/CadFileTestSupport.h"
 #include "cad/model/CadFiles.h"
+#include "tests/cad/model/CadFileTestSupport.h"
 #include "tests/cad/model/CadModelTestSupport.h"
 
 using namespace cadfile_test;

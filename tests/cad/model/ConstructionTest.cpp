@@ -1,4 +1,5 @@
-// Element construction, extents, planar helpers, group operations, duplicates, origin shift and chains.
+// Element construction, extents, planar helpers, group operations, duplicates, origin shift and
+// chains.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,8 +125,8 @@ TEST_F(ConstructionTest, CoordinatesOutsideTheRangeOrNotFiniteAreRejected) {
 TEST_F(ConstructionTest, ArcWithEqualAnglesBecomesAFullCircle) {
   const struct {
     double sa, ea, storedSa, storedEa;
-  } cases[] = {{30, 30, 0, 360}, {45, 45.00009, 0, 360}, {45, 45.0002, 45, 45.0002},
-               {350, 10, 350, 10}};
+  } cases[] = {
+      {30, 30, 0, 360}, {45, 45.00009, 0, 360}, {45, 45.0002, 45, 45.0002}, {350, 10, 350, 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sa);
     const int32_t i = canvas.MakeArc(1, 0, 0, 0, 5, c.sa, c.ea);
@@ -162,8 +163,8 @@ TEST_F(ConstructionTest, TextTakesTheTextAndHighlightZero) {
                                          std::string("Label"), 1);
   EXPECT_EQ(elements[text].text(), "Label");
   EXPECT_EQ(elements[text].Highlight(), 0);
-  const int32_t numbered = canvas.AddElement(elements, kEtypeText, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1,
-                                             intptr_t{7}, 1);
+  const int32_t numbered =
+      canvas.AddElement(elements, kEtypeText, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, intptr_t{7}, 1);
   EXPECT_EQ(elements[numbered].text(), "");
   EXPECT_EQ(elements[numbered].Highlight(), 0);
   const int32_t line =
@@ -197,8 +198,8 @@ TEST_F(ConstructionTest, ExtentsGrowByPointsLinesAndArcsOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EmptyExtents();
-    canvas.AddElement(elements, c.etype, 0, c.c[0], c.c[1], c.c[2], c.c[3], c.c[4], c.c[5], 0, 0,
-                      1, intptr_t{0}, 1);
+    canvas.AddElement(elements, c.etype, 0, c.c[0], c.c[1], c.c[2], c.c[3], c.c[4], c.c[5], 0, 0, 1,
+                      intptr_t{0}, 1);
     ExpectExtents(c.minX, c.minY, c.maxX, c.maxY);
   }
 }
@@ -234,8 +235,8 @@ TEST(PlanarTest, PointAngleQuadrantsAndAxes) {
 TEST(PlanarTest, NormalizeAngleEndsForEveryDouble) {
   const struct {
     double a, normal;
-  } cases[] = {{720, 0},   {-90, 270}, {360, 0},   {359.5, 359.5},
-               {-1E-20, 360}, {kInf, 0}, {-kInf, 0}, {kNaN, 0}};
+  } cases[] = {{720, 0},      {-90, 270}, {360, 0},   {359.5, 359.5},
+               {-1E-20, 360}, {kInf, 0},  {-kInf, 0}, {kNaN, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a);
     EXPECT_EQ(NormalizeAngle(c.a), c.normal);
@@ -249,8 +250,8 @@ TEST(PlanarTest, ArcSweepAndEndPoints) {
   const struct {
     int32_t kind;
     double a, b, sweep;
-  } cases[] = {{3, 10, 100, 90}, {2, 10, 100, 270}, {3, 350, 10, 20},
-               {2, 350, 10, 340}, {3, 45, 45, 360}, {2, 45, 45, 360}};
+  } cases[] = {{3, 10, 100, 90},  {2, 10, 100, 270}, {3, 350, 10, 20},
+               {2, 350, 10, 340}, {3, 45, 45, 360},  {2, 45, 45, 360}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << ":" << c.a << "-" << c.b);
     EXPECT_EQ(ArcSweep(c.kind, c.a, c.b), c.sweep);
@@ -430,7 +431,14 @@ TEST_F(ConstructionTest, DeleteDuplicatesComparesTypeLayerAndSlots) {
     bool allLayers;
     int32_t removed;
   } cases[] = {
-      {"reversed lines, other layers, all layers", 2, {0, 0, 0, 5, 5, 0}, {5, 5, 0, 0, 0, 0}, 1, 2, true, 1},
+      {"reversed lines, other layers, all layers",
+       2,
+       {0, 0, 0, 5, 5, 0},
+       {5, 5, 0, 0, 0, 0},
+       1,
+       2,
+       true,
+       1},
       {"reversed lines, other layers", 2, {0, 0, 0, 5, 5, 0}, {5, 5, 0, 0, 0, 0}, 1, 2, false, 0},
       {"lines within 0.0005", 2, {0, 0, 0, 5, 5, 0}, {0.0005, 0, 0, 5, 5, 0}, 1, 1, false, 1},
       {"lines 0.0006 apart", 2, {0, 0, 0, 5, 5, 0}, {0.0006, 0, 0, 5, 5, 0}, 1, 1, false, 0},
@@ -442,10 +450,10 @@ TEST_F(ConstructionTest, DeleteDuplicatesComparesTypeLayerAndSlots) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TFakeCanvas fresh;
-    fresh.AddElement(fresh.Elements(), c.etype, 0, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4],
-                     c.a[5], 0, 0, c.layerA, intptr_t{0}, 1);
-    fresh.AddElement(fresh.Elements(), c.etype, 0, c.b[0], c.b[1], c.b[2], c.b[3], c.b[4],
-                     c.b[5], 0, 0, c.layerB, intptr_t{0}, 1);
+    fresh.AddElement(fresh.Elements(), c.etype, 0, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5],
+                     0, 0, c.layerA, intptr_t{0}, 1);
+    fresh.AddElement(fresh.Elements(), c.etype, 0, c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5],
+                     0, 0, c.layerB, intptr_t{0}, 1);
     fresh.Elements()[0].SetDeleted(true);  // the flag is not looked at
     EXPECT_EQ(fresh.DeleteDuplicates(c.allLayers), c.removed);
     EXPECT_EQ(fresh.Elements().Count(), 2 - c.removed);
@@ -469,9 +477,9 @@ TEST_F(ConstructionTest, ShiftAllElementsMovesTheSlotsOfEachType) {
     int32_t etype;
     std::vector<double> moved;
   } cases[] = {
-      {1, {9, 18, 27, 40, 50, 60}},  {3, {9, 18, 27, 40, 50, 60}},  {6, {9, 18, 27, 40, 50, 60}},
-      {2, {9, 18, 27, 39, 48, 57}},  {9, {9, 18, 27, 39, 48, 57}},  {5, {9, 18, 30, 40, 50, 60}},
-      {7, {9, 18, 29, 38, 50, 60}},  {4, {10, 20, 30, 40, 50, 60}}, {13, {10, 20, 30, 40, 50, 60}},
+      {1, {9, 18, 27, 40, 50, 60}},   {3, {9, 18, 27, 40, 50, 60}},  {6, {9, 18, 27, 40, 50, 60}},
+      {2, {9, 18, 27, 39, 48, 57}},   {9, {9, 18, 27, 39, 48, 57}},  {5, {9, 18, 30, 40, 50, 60}},
+      {7, {9, 18, 29, 38, 50, 60}},   {4, {10, 20, 30, 40, 50, 60}}, {13, {10, 20, 30, 40, 50, 60}},
       {15, {10, 20, 30, 40, 50, 60}},
   };
   for (const auto& c : cases) {
@@ -506,11 +514,11 @@ TEST_F(ConstructionTest, OriginShiftSkipsDeletedElementsAndNonFiniteOffsets) {
 // direction, an arc and a stray line.
 struct ChainTest : ConstructionTest {
   void SetUp() override {
-    canvas.MakeLine(0, 0, 0, 10, 0, 0);    // 0 bottom
-    canvas.MakeLine(0, 10, 0, 10, 10, 0);  // 1 top, drawn left to right
+    canvas.MakeLine(0, 0, 0, 10, 0, 0);     // 0 bottom
+    canvas.MakeLine(0, 10, 0, 10, 10, 0);   // 1 top, drawn left to right
     canvas.MakeLine(50, 50, 0, 60, 60, 0);  // 2 stray
-    canvas.MakeLine(10, 10, 0, 10, 0, 0);  // 3 right, drawn downwards
-    canvas.MakeLine(0, 10, 0, 0, 0, 0);    // 4 left
+    canvas.MakeLine(10, 10, 0, 10, 0, 0);   // 3 right, drawn downwards
+    canvas.MakeLine(0, 10, 0, 0, 0, 0);     // 4 left
   }
   std::vector<intptr_t> Tags() const {
     std::vector<intptr_t> tags;

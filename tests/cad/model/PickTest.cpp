@@ -151,7 +151,7 @@ TEST_F(PickTest, FilterSelectsTheElementTypes) {
   const struct {
     TDFilter filter;
     std::optional<int32_t> picked;
-  } cases[] = {{fAll, 0}, {fLineArc, 1}, {fLines, 1}, {fPoints, 0}, {fArcs, std::nullopt},
+  } cases[] = {{fAll, 0},       {fLineArc, 1}, {fLines, 1}, {fPoints, 0}, {fArcs, std::nullopt},
                {fPointLine, 0}, {fPointArc, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -169,7 +169,7 @@ TEST(PickFilterTest, PickFilterMapsToAndFromTheCodes) {
   const struct {
     TDFilter filter;
     int32_t code;
-  } pairs[] = {{fAll, 0},        {fPoints, 1},    {fLines, 2},   {fArcs, 3},
+  } pairs[] = {{fAll, 0},        {fPoints, 1},    {fLines, 2},  {fArcs, 3},
                {fPointLine, 10}, {fPointArc, 11}, {fLineArc, 8}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.code);
@@ -190,23 +190,29 @@ TEST(PickFilterTest, PickFilterMapsToAndFromTheCodes) {
     int32_t code;
     std::vector<bool> admits;  // point, line, arc, text, arrow, leader
   } admits[] = {
-      {0, {true, true, true, true, true, true}},   {7, {true, true, true, true, true, true}},
-      {1, {true, false, false, false, false, false}}, {2, {false, true, false, false, false, false}},
-      {5, {false, false, false, true, false, false}}, {6, {false, false, false, false, true, false}},
-      {8, {false, true, true, false, false, false}},  {10, {true, true, false, false, false, false}},
-      {11, {true, false, true, false, false, false}}, {300, {true, true, true, true, true, true}},
+      {0, {true, true, true, true, true, true}},
+      {7, {true, true, true, true, true, true}},
+      {1, {true, false, false, false, false, false}},
+      {2, {false, true, false, false, false, false}},
+      {5, {false, false, false, true, false, false}},
+      {6, {false, false, false, false, true, false}},
+      {8, {false, true, true, false, false, false}},
+      {10, {true, true, false, false, false, false}},
+      {11, {true, false, true, false, false, false}},
+      {300, {true, true, true, true, true, true}},
   };
   for (const auto& a : admits) {
     SCOPED_TRACE(a.code);
     std::vector<bool> got;
-    for (int32_t etype : {1, 2, 3, 5, 6, 7}) got.push_back(TCadDrawModel::FilterAdmits(a.code, etype));
+    for (int32_t etype : {1, 2, 3, 5, 6, 7})
+      got.push_back(TCadDrawModel::FilterAdmits(a.code, etype));
     EXPECT_EQ(got, a.admits);
   }
 }
 
 TEST_F(PickTest, NearestOfTwoCrossingLinesWinsAndTiesKeepTheLowerIndex) {
-  canvas.MakeLine(0, 5, 0, 10, -5, 0);   // 0: falling
-  canvas.MakeLine(0, -5, 0, 10, 5, 0);   // 1: rising
+  canvas.MakeLine(0, 5, 0, 10, -5, 0);  // 0: falling
+  canvas.MakeLine(0, -5, 0, 10, 5, 0);  // 1: rising
   EXPECT_EQ(At(5.2, 0.1)->Index, 1);
   EXPECT_EQ(At(5.2, -0.1)->Index, 0);
   EXPECT_EQ(At(5.2, 0)->Index, 0);
@@ -271,8 +277,7 @@ TEST_F(PickTest, PickReportsEndsMiddleAndClosestPoint) {
 }
 
 TEST_F(PickTest, LeaderIsPickedBetweenItsTwoPoints) {
-  canvas.AddElement(canvas.Elements(), kEtypeLeader, 0, 0, 0, 10, 0, 0, 0, 0, 0, 1, intptr_t{0},
-                    1);
+  canvas.AddElement(canvas.Elements(), kEtypeLeader, 0, 0, 0, 10, 0, 0, 0, 0, 0, 1, intptr_t{0}, 1);
   const auto hit = At(4, 0.5);
   ASSERT_TRUE(hit);
   ExpectPoint(hit->NearEnd, 0, 0, 0);

@@ -1,4 +1,5 @@
-// Canvas settings: initial values, validating properties, Assign and the canvas properties over them.
+// Canvas settings: initial values, validating properties, Assign and the canvas properties over
+// them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,8 +60,8 @@ TEST(SettingsTest, NewSettingsHoldTheInitialValues) {
 TEST(SettingsTest, PenWidthIsClampedToOneToFive) {
   const struct {
     float written, stored;
-  } cases[] = {{0.5f, 1}, {7, 5}, {5, 5}, {1, 1}, {2.5f, 2.5f}, {-3, 1}, {kInf, 5}, {-kInf, 1},
-               {kNaN, 1}};
+  } cases[] = {{0.5f, 1}, {7, 5},    {5, 5},     {1, 1},   {2.5f, 2.5f},
+               {-3, 1},   {kInf, 5}, {-kInf, 1}, {kNaN, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
     TSettings s;

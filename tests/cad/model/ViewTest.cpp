@@ -1,4 +1,5 @@
-// View transform: projection, rounding, scale and origin, view changes, pixel to model, extents, paint modes.
+// View transform: projection, rounding, scale and origin, view changes, pixel to model, extents,
+// paint modes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,7 +67,10 @@ TEST(ViewTest, ProjectionRoundsHalfToEvenFromSinglePrecision) {
     double x, y;
     float px, py;
   } cases[] = {
-      {0.5, 0.5, 10, 10},   {1.5, 1.5, 12, 8},  {2.5, -0.5, 12, 10}, {-0.5, 1.4, 10, 9},
+      {0.5, 0.5, 10, 10},
+      {1.5, 1.5, 12, 8},
+      {2.5, -0.5, 12, 10},
+      {-0.5, 1.4, 10, 9},
       // 2.5000001 is 2.5 in single precision, so it rounds down to the even 12.
       {2.5000001, 0, 12, 10},
   };
@@ -289,10 +293,8 @@ TEST(ViewTest, ViewUpdateRepairsDirectlyWrittenValues) {
     double viewHeight, centre;
     double heightAfter, centreAfter;
   } cases[] = {
-      {"NaN height", kNaN, 0, 10, 0},
-      {"infinite height", kInf, 0, 10, 0},
-      {"negative height", -5, 0, 0.04, 0},
-      {"NaN centre", 10, kNaN, 10, 0},
+      {"NaN height", kNaN, 0, 10, 0},        {"infinite height", kInf, 0, 10, 0},
+      {"negative height", -5, 0, 0.04, 0},   {"NaN centre", 10, kNaN, 10, 0},
       {"infinite centre", 10, -kInf, 10, 0},
   };
   for (const auto& c : cases) {
@@ -340,9 +342,9 @@ TEST(ViewTest, PaintModesSelectElements) {
   canvas.S().current_layer = 3;
   canvas.MakePoint(0, 0, 0);  // layer 3
   canvas.S().current_layer = 1;
-  canvas.MakePoint(0, 0, 0);  // layer 1, group member
-  canvas.MakePoint(0, 0, 0);  // layer 1, group copy
-  canvas.MakePoint(0, 0, 0);  // layer 1, deleted
+  canvas.MakePoint(0, 0, 0);                // layer 1, group member
+  canvas.MakePoint(0, 0, 0);                // layer 1, group copy
+  canvas.MakePoint(0, 0, 0);                // layer 1, deleted
   TElement& odd = canvas.Elements().Add();  // layer 0
   odd.SetEtype(kEtypePoint);
   TElement& outside = canvas.Elements().Add();
@@ -357,11 +359,16 @@ TEST(ViewTest, PaintModesSelectElements) {
     int32_t mode;
     std::vector<bool> selected;
   } cases[] = {
-      {0, {true, true, true, false, true, true}},   {1, {false, true, true, false, true, false}},
-      {4, {false, true, true, false, true, false}}, {2, {false, true, false, false, false, false}},
-      {3, {false, false, true, false, false, false}}, {12, {true, false, false, false, false, false}},
-      {10, {false, true, true, false, false, false}}, {104, {false, false, false, false, false, false}},
-      {5, {false, false, false, false, false, false}}, {-1, {false, false, false, false, false, false}},
+      {0, {true, true, true, false, true, true}},
+      {1, {false, true, true, false, true, false}},
+      {4, {false, true, true, false, true, false}},
+      {2, {false, true, false, false, false, false}},
+      {3, {false, false, true, false, false, false}},
+      {12, {true, false, false, false, false, false}},
+      {10, {false, true, true, false, false, false}},
+      {104, {false, false, false, false, false, false}},
+      {5, {false, false, false, false, false, false}},
+      {-1, {false, false, false, false, false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
