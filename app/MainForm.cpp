@@ -410,9 +410,8 @@ void TMainForm::clear_everything() {
     l->setText(QStringLiteral("---"));
 }
 
-void TMainForm::zoom_all(int X) {
-  TCadDraw* c = X == 1 ? CadDraw1 : X == 2 ? CadDraw2 : nullptr;
-  if (!c) return;
+void TMainForm::zoom_all(DrawingCanvas which) {
+  TCadDraw* c = canvas(which);
   c->SetExtents();
   c->ZoomAll();
 }

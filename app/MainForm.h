@@ -7,6 +7,7 @@
 
 #include "calc/CadCalc.h"
 #include "cone/CalculationState.h"
+#include "cone/Drawings.h"
 
 class QAction;
 class QLabel;
@@ -23,7 +24,7 @@ class NamedMutex;
 class TAboutBox;
 class TPictureBox;
 
-class TMainForm : public QMainWindow, public TCalculationState {
+class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -69,6 +70,8 @@ class TMainForm : public QMainWindow, public TCalculationState {
           *MenuCalculate = nullptr, *MenuItem2 = nullptr, *MenuHelp = nullptr, *MenuAbout = nullptr;
 
   TCadCalc CadCalc1;
+  // What the last Calculate read and worked out; the drawings, report and data file read it.
+  CalculationState state;
   TAboutBox* AboutBox = nullptr;  // made once at start-up, after the window
 
   // Commands and handlers.
@@ -76,8 +79,8 @@ class TMainForm : public QMainWindow, public TCalculationState {
   void FormResize();
   void DiameterAClick();
   void ClearButtonClick();
-  void ZoomAllResultClick() { zoom_all(1); }
-  void ZoomAllSheetClick() { zoom_all(2); }
+  void ZoomAllResultClick() { zoom_all(DrawingCanvas::Result); }
+  void ZoomAllSheetClick() { zoom_all(DrawingCanvas::Sheet); }
   void MenuExitClick();
   void MenuCalculateClick();
   void SaveCADResultClick();
@@ -92,7 +95,7 @@ class TMainForm : public QMainWindow, public TCalculationState {
   void set_default_edit_colors();
   void set_calculated_edit_color(bool used, QLineEdit* t);
   void clear_everything();
-  void zoom_all(int X);
+  void zoom_all(DrawingCanvas which);
   void set_language(const QString& language);
   void load_language_file(const QString& name);
 
@@ -101,28 +104,10 @@ class TMainForm : public QMainWindow, public TCalculationState {
   QString choose_open_file(const QString& name, const QString& ext);
   void load_data(const QString& s);
 
-  // Result drawing and sheet nesting (canvas 1 the result, 2 the sheet).
-  // Patterns drawn per sheet layout at most; the counts are exact beyond it.
-  static constexpr int64_t kMaxPatternsDrawn = 5000;
-  TCadDraw* canvas(int Window) const;
-  void line2(TAlphaColor color, double x1, double y1, double x2, double y2, int Window);
-  void arc2(int layer, TAlphaColor color, double center_x, double center_y, double start_angle,
-            double end_angle, double radius, int Window);
-  void rectangle2(TAlphaColor fillcolor, TAlphaColor linecolor, double center_x, double center_y,
-                  double rect_width, double rect_height, int Window);
-  void arrow(TAlphaColor color, int direction, int pixels, double X, double Y);
-  void textout(double X, double Y, const QString& s);
-  bool screen2();
-  bool drawpattern(double small_rad, double big_rad, double Angle);
+  // Result drawing and sheet nesting.
+  TCadDraw* canvas(DrawingCanvas which) const;
+  DrawingColors drawing_colors() const;
   void do_result();
-  int64_t do_sheet(double sheet_height, double sheet_width, double sr, double lr, double b,
-                   double lg);
-  int64_t draw_sheet(double x_sheet, double y_sheet, double small_rad, double big_rad, double Angle,
-                     double cone_width, double cone_height, double new_x_origin);
-  void draw_sheet_up_down(double x_sheet, double y_sheet, double new_x_origin);
-  void draw_little_cone(double small_rad, double big_rad, double Angle, double centerx,
-                        double centery);
-  double get_stack_y(double big_rad, const TDPoint& old_point);
   QString sheet_count_text() const;
   // Moves the result labels right where a long value would run into the next caption.
   void arrange_result_bar();

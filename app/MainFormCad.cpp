@@ -20,9 +20,9 @@ constexpr size_t kDimensionLayer = 2;
 
 int cad_type_of(const QString& file) {
   const QString ext = QFileInfo(file).suffix().toUpper();
-  if (ext == QLatin1String("CDL")) return kCadTypeCdl;
-  if (ext == QLatin1String("IGS")) return kCadTypeIges;
-  return kCadTypeDxf;
+  if (ext == QLatin1String("CDL")) return code(CadFileType::Cdl);
+  if (ext == QLatin1String("IGS")) return code(CadFileType::Iges);
+  return code(CadFileType::Dxf);
 }
 
 // Hides a layer of a canvas for as long as it lives.

@@ -102,14 +102,14 @@ void TMainForm::MenuPrintClick() {
   TPointF start{static_cast<float>(p.x()), static_cast<float>(0.9 * p.y())};
   const int32_t y_end = CadDraw1->PrintCad(start, kDrawingScale);
 
-  if (sheet_height_value > 0 && sheet_width_value > 0) {
+  if (state.sheet_height > 0 && state.sheet_width > 0) {
     start.Y = static_cast<float>(0.9 * y_end);
     const QString w = SheetWidth->text(), h = SheetHeight->text();
     print_text_at(1, static_cast<int>(std::trunc(0.9 * y_end / g.lineh)),
                   QStringLiteral("Sheet:") + w + QStringLiteral(" X ") + h + QStringLiteral(" = ") +
-                      QString::number(count_upright) + QStringLiteral(" pcs.   ") + h +
+                      QString::number(state.count_upright) + QStringLiteral(" pcs.   ") + h +
                       QStringLiteral(" X ") + w + QStringLiteral(" = ") +
-                      QString::number(count_turned) + QStringLiteral(" pcs."));
+                      QString::number(state.count_turned) + QStringLiteral(" pcs."));
     CadDraw2->CadSettings().print_monochrome = true;
     CadDraw2->CadSettings().print_stroke_width = static_cast<float>(sw * 0.01);
     CadDraw2->PrintCad(start, kDrawingScale);

@@ -117,19 +117,19 @@ TDArc TCadCalc::ArcFromElement(const TElement& E) {
 }
 
 int TCadCalc::GetClosestPoint(const TElement& E, const TDPoint& PickPoint, TDPoint& Point1) {
-  switch (E.Etype()) {
-    case kEtypePoint: Point1 = PointFromElement(E); break;
-    case kEtypeLine: GetClosestPointLine(LineFromElement(E), PickPoint, Point1); break;
-    case kEtypeArc: GetClosestPointArc(ArcFromElement(E), PickPoint, Point1); break;
+  switch (E.Type()) {
+    case ElementType::Point: Point1 = PointFromElement(E); break;
+    case ElementType::Line: GetClosestPointLine(LineFromElement(E), PickPoint, Point1); break;
+    case ElementType::Arc: GetClosestPointArc(ArcFromElement(E), PickPoint, Point1); break;
     default: break;
   }
   return 1;
 }
 
 int TCadCalc::GetClosestEndPoint(const TElement& E, const TDPoint& PickPoint, TDPoint& Point1) {
-  switch (E.Etype()) {
-    case kEtypePoint: Point1 = PointFromElement(E); break;
-    case kEtypeLine: {
+  switch (E.Type()) {
+    case ElementType::Point: Point1 = PointFromElement(E); break;
+    case ElementType::Line: {
       const TDLine line = LineFromElement(E);
       TDPoint f;
       GetClosestPointLine(line, PickPoint, f);
@@ -137,7 +137,7 @@ int TCadCalc::GetClosestEndPoint(const TElement& E, const TDPoint& PickPoint, TD
       Point1 = TDPoint{end.x, end.y, f.z};
       break;
     }
-    case kEtypeArc: {
+    case ElementType::Arc: {
       const TDArc arc = ArcFromElement(E);
       TDPoint q, start, end;
       GetClosestPointArc(arc, PickPoint, q);
@@ -154,17 +154,17 @@ int TCadCalc::GetClosestEndPoint(const TElement& E, const TDPoint& PickPoint, TD
 bool TCadCalc::PointInsideChain(const TDPoint& InsidePoint, const TElements& Chain) {
   const int32_t count = Chain.Count();
   if (count == 0) return false;
-  if (count == 1 && Chain[0].Etype() == kEtypeArc) {
+  if (count == 1 && Chain[0].Type() == ElementType::Arc) {
     const TElement& e = Chain[0];
     return e.Coord(4) > Distance2Points(InsidePoint, TDPoint{e.Coord(1), e.Coord(2), e.Coord(3)});
   }
   bool inside = false;
   for (int32_t i = 0; i < count; ++i) {
     const TElement& e = Chain[i];
-    if (e.Etype() == kEtypeLine) {
+    if (e.Type() == ElementType::Line) {
       const TDLine line = LineFromElement(e);
       if (RayCrosses(InsidePoint, line.Point1, line.Point2)) inside = !inside;
-    } else if (e.Etype() == kEtypeArc) {
+    } else if (e.Type() == ElementType::Arc) {
       const TDArc arc = ArcFromElement(e);
       TDPoint start, end;
       ArcEnds(arc, start, end);
@@ -183,10 +183,10 @@ bool TCadCalc::ChainInsideChain(const TElementChain& InsideChain,
   if (!PointInsideChain(current, OutsideChain)) return false;
   for (int32_t i = 0; i < InsideChain.Count(); ++i) {
     const TElement& e = InsideChain[i];
-    if (e.Etype() == kEtypeLine) {
+    if (e.Type() == ElementType::Line) {
       const TDLine line = LineFromElement(e);
       current = FartherEnd(current, line.Point1, line.Point2);
-    } else if (e.Etype() == kEtypeArc) {
+    } else if (e.Type() == ElementType::Arc) {
       const TDArc arc = ArcFromElement(e);
       if (!PointInsideChain(ChainMid(arc), OutsideChain)) return false;
       TDPoint start, end;

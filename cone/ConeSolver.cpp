@@ -26,7 +26,7 @@ double radial_run(TCadCalc& calc, double length, double angle_deg) {
 
 }  // namespace
 
-bool solve_cone(TCalculationState& st, bool half_cone, TCadCalc& calc, std::string& message) {
+bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::string& message) {
   const bool a = st.dia_a > 0, b = st.dia_b > 0, h = st.cone_height > 0, an = st.cone_angle > 0,
              l = st.side_length > 0;
   const int count = a + b + h + an + l;

@@ -23,6 +23,9 @@ inline constexpr const char* kCalcDiaB = "Calculated Dia B is <= 0";
 inline constexpr const char* kFlatAngle = "Angle is too big";
 // Not in the original set: these replace results that would have no value.
 inline constexpr const char* kHeightNotLess = "Height must be less than Length";
+inline constexpr const char* kSmallRadiusLarger = "Error: Small radius is larger than big radius";
+inline constexpr const char* kFlatAngleBelowOne = "Error: Flat angle is less than 1 degree";
+inline constexpr const char* kNoCones = "No Cones Defined";
 inline constexpr const char* kOutOfRange =
     "The dimensions are out of range: the cone cannot be calculated";
 }  // namespace cone_messages
@@ -30,4 +33,4 @@ inline constexpr const char* kOutOfRange =
 // Runs the solve on the five dimensions, clearances and overlap already read
 // into `st`. On success fills the rest of `st` and returns true; on refusal
 // sets `message` and returns false (some values of `st` may be overwritten).
-bool solve_cone(TCalculationState& st, bool half_cone, TCadCalc& calc, std::string& message);
+bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::string& message);

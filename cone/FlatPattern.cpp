@@ -5,7 +5,7 @@
 
 #include "cone/ConeSolver.h"
 
-TPatternCorners dimension_corners(const TCalculationState& st) {
+PatternCorners dimension_corners(const CalculationState& st) {
   if (st.overlap > 0)
     return {st.outer_overlap_point.x, st.outer_overlap_point.y, st.inner_overlap_point.x,
             st.inner_overlap_point.y};
@@ -14,7 +14,7 @@ TPatternCorners dimension_corners(const TCalculationState& st) {
           st.small_radius * std::cos(s), st.small_radius * std::sin(s)};
 }
 
-void compute_pattern_sizes(TCalculationState& st) {
+void compute_pattern_sizes(CalculationState& st) {
   const double R = st.large_radius;
   if (st.flat_angle < 180) {
     st.shown_width = st.width_x;
@@ -29,6 +29,6 @@ void compute_pattern_sizes(TCalculationState& st) {
       st.overlap_height = R - st.outer_overlap_point.y;
     }
   }
-  const TPatternCorners c = dimension_corners(st);
+  const PatternCorners c = dimension_corners(st);
   st.pattern_height = st.flat_angle > 180 ? std::fabs(c.y1) + R : R - c.y2;
 }

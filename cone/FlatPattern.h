@@ -5,12 +5,12 @@
 
 // The outer and inner right-hand corners used for the dimensions: the sector's corners,
 // or the overlap points when there is an overlap.
-struct TPatternCorners {
+struct PatternCorners {
   double x1, y1;  // outer
   double x2, y2;  // inner
 };
-TPatternCorners dimension_corners(const TCalculationState& st);
+PatternCorners dimension_corners(const CalculationState& st);
 
 // Fills shown_width, overlap_width, overlap_height and pattern_height from the solved
 // pattern, as the result drawing measures them.
-void compute_pattern_sizes(TCalculationState& st);
+void compute_pattern_sizes(CalculationState& st);

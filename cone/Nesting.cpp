@@ -31,7 +31,7 @@ struct Corners {
   TDPoint inner, outer;  // right-hand corners used for nesting
 };
 
-Corners nesting_corners(const TPatternGeometry& g) {
+Corners nesting_corners(const PatternGeometry& g) {
   if (g.overlap > 0) return {g.inner_overlap_point, g.outer_overlap_point};
   const double s = (90 - g.flat_angle / 2) / kAppDegrees;
   return {TDPoint{g.small_radius * std::cos(s), g.small_radius * std::sin(s), 0},
@@ -75,11 +75,18 @@ double max_rise(double rc, const Curve& p) {
 
 }  // namespace
 
-double nesting_layout_width(const TPatternGeometry& g) {
+PatternGeometry pattern_geometry(const CalculationState& state) {
+  return PatternGeometry{state.small_radius,       state.large_radius, state.flat_angle,
+                          state.width_x,            state.pattern_height, state.x_clearance,
+                          state.y_clearance,        state.overlap,      state.outer_overlap_point,
+                          state.inner_overlap_point};
+}
+
+double nesting_layout_width(const PatternGeometry& g) {
   return g.flat_angle < 180 ? g.width_x : 2 * g.large_radius;
 }
 
-double nesting_check_height(const TPatternGeometry& g) {
+double nesting_check_height(const PatternGeometry& g) {
   const double R = g.large_radius, r = g.small_radius, t = g.flat_angle;
   if (t < 180) {
     const double half_chord = r * std::sin(t / 2 / kAppDegrees);
@@ -96,7 +103,7 @@ double get_stack_y(TCadCalc& calc, double big_rad, const TDPoint& old_point) {
   return p.y;
 }
 
-double least_row_pitch(const TPatternGeometry& g) {
+double least_row_pitch(const PatternGeometry& g) {
   const double R = g.large_radius, r = g.small_radius;
   const double rc = R + g.y_clearance;
   const Corners c = nesting_corners(g);
@@ -131,23 +138,23 @@ double least_row_pitch(const TPatternGeometry& g) {
   return best;
 }
 
-int64_t TSheetPlan::count() const {
+int64_t SheetPlan::count() const {
   if (columns <= 0 || rows <= 0) return 0;
   if (columns > std::numeric_limits<int64_t>::max() / rows)
     return std::numeric_limits<int64_t>::max();
   return columns * rows;
 }
 
-TDPoint TSheetPlan::centre(int64_t i, int64_t j, double x0, const TPatternGeometry& g) const {
+TDPoint SheetPlan::centre(int64_t i, int64_t j, double x0, const PatternGeometry& g) const {
   return TDPoint{x0 - g.x_clearance - full_width / 2 - static_cast<double>(i) * column_pitch,
                  g.y_clearance - lowest_y + static_cast<double>(j) * row_pitch, 0};
 }
 
-TSheetPlan plan_sheet(const TPatternGeometry& g, double W, double H, double w, double h,
-                      TCadCalc& calc) {
-  TSheetPlan plan;
+SheetPlan plan_sheet(const PatternGeometry& g, double sheet_width, double sheet_height,
+                      double layout_width, double check_height, TCadCalc& calc) {
+  SheetPlan plan;
   const double R = g.large_radius, r = g.small_radius, t = g.flat_angle;
-  if (!(w > 0) || !(h > 0) || !(r > 0) || !(R > 0) || !(t > 0)) return plan;
+  if (!(layout_width > 0) || !(check_height > 0) || !(r > 0) || !(R > 0) || !(t > 0)) return plan;
   plan.defined = true;
 
   const Corners c = nesting_corners(g);
@@ -165,19 +172,19 @@ TSheetPlan plan_sheet(const TPatternGeometry& g, double W, double H, double w, d
   plan.row_pitch =
       scanned > plan.stacking_point_pitch + margin ? scanned : plan.stacking_point_pitch;
 
-  plan.full_width = (g.overlap > 0 && t < 180) ? 2 * g.outer_overlap_point.x : w;
+  plan.full_width = (g.overlap > 0 && t < 180) ? 2 * g.outer_overlap_point.x : layout_width;
   plan.column_pitch = plan.full_width + g.x_clearance;
-  plan.columns = plan.column_pitch > 0 ? trunc_count(W / plan.column_pitch) : 0;
+  plan.columns = plan.column_pitch > 0 ? trunc_count(sheet_width / plan.column_pitch) : 0;
 
   const double step = plan.row_pitch;
   if (step > 0 && std::isfinite(step)) {
-    // The largest n up to trunc(H / step) whose top pattern still ends within H, the
+    // The largest n up to trunc(H / step) whose top pattern still ends within the sheet, the
     // first row standing y_clearance above the bottom edge; the fit test grows with n, so
     // a bisection finds it without a long loop.
     auto fits = [&](int64_t n) {
-      return g.y_clearance + static_cast<double>(n - 1) * step + g.pattern_height <= H;
+      return g.y_clearance + static_cast<double>(n - 1) * step + g.pattern_height <= sheet_height;
     };
-    int64_t hi = trunc_count(H / step), lo = 0;
+    int64_t hi = trunc_count(sheet_height / step), lo = 0;
     if (hi >= 1 && !fits(hi)) {
       // fits(lo) holds or lo == 0; !fits(hi) holds.
       while (hi - lo > 1) {

@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
+#include "cone/CalculationState.h"
 #include "geom/CadDrawTypes.h"
 
 class TCadCalc;
 
 // The pattern and clearances the nesting works with.
-struct TPatternGeometry {
+struct PatternGeometry {
   double small_radius = 0, large_radius = 0;
   double flat_angle = 0;  // degrees
   double width_x = 0, pattern_height = 0;
@@ -16,10 +17,13 @@ struct TPatternGeometry {
   TDPoint outer_overlap_point, inner_overlap_point;
 };
 
+// The pattern and clearances of a solved cone.
+PatternGeometry pattern_geometry(const CalculationState& state);
+
 // Width of the layout: the chord below a half circle, the full diameter from there on.
-double nesting_layout_width(const TPatternGeometry& g);
+double nesting_layout_width(const PatternGeometry& g);
 // Height that must be positive for a layout to go ahead.
-double nesting_check_height(const TPatternGeometry& g);
+double nesting_check_height(const PatternGeometry& g);
 
 // The height at which the vertical through `old_point` meets the circle of radius
 // `big_rad` about the origin, taken through the calculator.
@@ -27,7 +31,7 @@ double get_stack_y(TCadCalc& calc, double big_rad, const TDPoint& old_point);
 
 // One layout: a grid of `columns` x `rows` patterns whose first column stands
 // x_clearance left of the sheet's right edge.
-struct TSheetPlan {
+struct SheetPlan {
   bool defined = false;  // false: no pattern can be laid out ("No Cones Defined")
   int64_t columns = 0, rows = 0;
   double full_width = 0;    // wo: the pattern's width with overlap where it widens it
@@ -42,15 +46,15 @@ struct TSheetPlan {
   // columns * rows, saturated at INT64_MAX.
   int64_t count() const;
   // Centre of the pattern in column i and row j for a sheet whose right edge is at x0.
-  TDPoint centre(int64_t i, int64_t j, double x0, const TPatternGeometry& g) const;
+  TDPoint centre(int64_t i, int64_t j, double x0, const PatternGeometry& g) const;
 };
 
-// Lays out patterns of width w (nesting_layout_width) and check height h on a sheet
-// of width W and height H. Counts are computed, never enumerated, so any sheet size
-// finishes at once.
-TSheetPlan plan_sheet(const TPatternGeometry& g, double W, double H, double w, double h,
-                      TCadCalc& calc);
+// Lays out patterns of layout_width (nesting_layout_width) and check_height
+// (nesting_check_height) on a sheet. Counts are computed, never enumerated, so any sheet
+// size finishes at once.
+SheetPlan plan_sheet(const PatternGeometry& g, double sheet_width, double sheet_height,
+                      double layout_width, double check_height, TCadCalc& calc);
 
 // The least vertical shift of a pattern above another so that no point of its lower
 // boundary lies inside the circle of radius R + y_clearance about the lower one's centre.
-double least_row_pitch(const TPatternGeometry& g);
+double least_row_pitch(const PatternGeometry& g);

@@ -124,46 +124,46 @@ void TElement::Draw() const {
   TAlphaColor color = FLineColor;
   if (!canvas->ClipboardOn()) {
     switch (Fhighlight) {
-      case kHighlightPicked:
-      case kHighlightChain: color = TAlphaColors::Yellow; break;
-      case kHighlightGroup: color = TAlphaColors::Red; break;
-      case kHighlightErasing: color = canvas->BackgroundColor(); break;
-      case kHighlightCopy: color = TAlphaColors::Fuchsia; break;
-      case kHighlightUser: color = kHighlightUserColor; break;
+      case code(HighlightState::Picked):
+      case code(HighlightState::Chain): color = TAlphaColors::Yellow; break;
+      case code(HighlightState::Group): color = TAlphaColors::Red; break;
+      case code(HighlightState::Erasing): color = canvas->BackgroundColor(); break;
+      case code(HighlightState::Copy): color = TAlphaColors::Fuchsia; break;
+      case code(HighlightState::User): color = kHighlightUserColor; break;
       default: break;
     }
   }
 
   const auto c = [this](int32_t i) { return ToSingle(Coord(i)); };
   TDrawPass pass(*canvas);
-  switch (Fetype) {
-    case kEtypePoint: canvas->DrawPoint2(c(1), c(2), c(3), color); break;
-    case kEtypeLine:
+  switch (Type()) {
+    case ElementType::Point: canvas->DrawPoint2(c(1), c(2), c(3), color); break;
+    case ElementType::Line:
       // A line the canvas cannot draw must not stop the caller's update.
       try {
         canvas->DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype);
       } catch (...) {}
       break;
-    case kEtypeArc:
+    case ElementType::Arc:
       canvas->DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype, Fview);
       break;
-    case kEtypeCircle: canvas->drawcircle2(c(1), c(2), c(3), c(4), color, Flinetype, Fview); break;
-    case kEtypeText:
+    case ElementType::Circle: canvas->drawcircle2(c(1), c(2), c(3), c(4), color, Flinetype, Fview); break;
+    case ElementType::Text:
       canvas->drawtext(c(1), c(2), c(3), c(4), FLineColor, Flinetype, Fview, text());
       break;
-    case kEtypeImage:
+    case ElementType::Image:
       canvas->drawimage(c(1), c(2), c(3), c(4), static_cast<intptr_t>(FFillColor));
       break;
-    case kEtypeEllipse:
+    case ElementType::Ellipse:
       canvas->drawellipse(ToSingle(Coord(1) - Coord(4) / 2), c(2), c(5), c(6), FLineColor,
                           Flinetype, Fview);
       break;
-    case kEtypeRectangle: {
+    case ElementType::Rectangle: {
       constexpr int32_t kFilledView = 100;
       canvas->DrawRectangle(c(1), c(2), c(4), c(5), FLineColor, FFillColor, Flinetype, kFilledView);
       break;
     }
-    case kEtypeCandle:
+    case ElementType::Candle:
       canvas->DrawCandle(c(1), static_cast<float>(Fhighlight), c(2), c(3), c(4), c(5), FFillColor);
       break;
     default: break;

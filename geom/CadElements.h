@@ -8,33 +8,10 @@
 #include <vector>
 
 #include "geom/CadCanvas.h"
+#include "geom/CadCodes.h"
 #include "geom/CadDrawTypes.h"
 
 class TElements;
-
-// Element type codes (the Etype property).
-inline constexpr int32_t kEtypeEmpty = 0;
-inline constexpr int32_t kEtypePoint = 1;
-inline constexpr int32_t kEtypeLine = 2;
-inline constexpr int32_t kEtypeArc = 3;
-inline constexpr int32_t kEtypeCircle = 4;
-inline constexpr int32_t kEtypeText = 5;
-inline constexpr int32_t kEtypeArrow = 6;
-inline constexpr int32_t kEtypeLeader = 7;
-inline constexpr int32_t kEtypeWitness = 9;
-inline constexpr int32_t kEtypeImage = 10;
-inline constexpr int32_t kEtypeEllipse = 12;
-inline constexpr int32_t kEtypeRectangle = 13;
-inline constexpr int32_t kEtypeCandle = 15;
-
-// Display states (the Highlight property).
-inline constexpr int32_t kHighlightNormal = 0;
-inline constexpr int32_t kHighlightPicked = 1;
-inline constexpr int32_t kHighlightGroup = 2;
-inline constexpr int32_t kHighlightErasing = 3;
-inline constexpr int32_t kHighlightCopy = 5;
-inline constexpr int32_t kHighlightUser = 7;
-inline constexpr int32_t kHighlightChain = 8;
 
 // Colour painted for Highlight 7.
 inline constexpr TAlphaColor kHighlightUserColor = 0x00000063;
@@ -52,6 +29,7 @@ class TElement {
 
   int32_t Etype() const { return Fetype; }
   void SetEtype(int32_t Value) { Fetype = Value; }
+  ElementType Type() const { return static_cast<ElementType>(Fetype); }
   TAlphaColor LineColor() const { return FLineColor; }
   void SetLineColor(TAlphaColor Value) { FLineColor = Value; }
   TAlphaColor FillColor() const { return FFillColor; }

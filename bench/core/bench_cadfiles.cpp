@@ -33,13 +33,13 @@ struct TDrawing {
     std::uniform_real_distribution<double> coord(-5000, 5000), radius(1, 500), angle(0, 360);
     for (int32_t i = 0; i < kElements; ++i) {
       const int kind = i % 10;
-      const int32_t type = kind < 4   ? kEtypeLine
-                           : kind < 8 ? kEtypeArc
-                           : kind < 9 ? kEtypePoint
-                                      : kEtypeCircle;
-      const double c4 = type == kEtypeLine ? coord(gen) : type == kEtypePoint ? 0 : radius(gen);
-      const double c5 = type == kEtypeLine ? coord(gen) : type == kEtypeArc ? angle(gen) : 0;
-      const double c6 = type == kEtypeArc ? angle(gen) : 0;
+      const int32_t type = kind < 4   ? code(ElementType::Line)
+                           : kind < 8 ? code(ElementType::Arc)
+                           : kind < 9 ? code(ElementType::Point)
+                                      : code(ElementType::Circle);
+      const double c4 = type == code(ElementType::Line) ? coord(gen) : type == code(ElementType::Point) ? 0 : radius(gen);
+      const double c5 = type == code(ElementType::Line) ? coord(gen) : type == code(ElementType::Arc) ? angle(gen) : 0;
+      const double c6 = type == code(ElementType::Arc) ? angle(gen) : 0;
       AddElement(Elements, Settings, type, 0xFFFF0000, coord(gen), coord(gen), 0, c4, c5, c6, 0, 21,
                  1 + i % 3, intptr_t{0}, 1);
     }

@@ -48,7 +48,7 @@ const TElements& Chain() {
     const double a0 = 6.283185307179586 * i / kChainElements;
     const double a1 = 6.283185307179586 * (i + 1) / kChainElements;
     TElement& e = chain.Add();
-    e.SetEtype(kEtypeLine);
+    e.SetEtype(code(ElementType::Line));
     e.SetCoord(1, 50 * std::cos(a0));
     e.SetCoord(2, 50 * std::sin(a0));
     e.SetCoord(4, 50 * std::cos(a1));

@@ -80,13 +80,13 @@ void BM_Calculate(benchmark::State& state) {
   state.counters["calculate_ms"] = 1000 * calc_total / iterations;
   state.counters["repaint_ms"] = 1000 * repaint_total / iterations;
   state.counters["ratio"] = median;
-  state.counters["patterns"] = static_cast<double>(f.count_upright + f.count_turned);
+  state.counters["patterns"] = static_cast<double>(f.state.count_upright + f.state.count_turned);
   state.counters["elements"] =
       static_cast<double>(elements_on(f.CadDraw1) + elements_on(f.CadDraw2));
   std::printf(
       "calculate %s: %lld + %lld patterns, %lld elements, canvases %dx%d and %dx%d: "
       "calculate/repaint = %.2f\n",
-      cone.name, static_cast<long long>(f.count_upright), static_cast<long long>(f.count_turned),
+      cone.name, static_cast<long long>(f.state.count_upright), static_cast<long long>(f.state.count_turned),
       static_cast<long long>(elements_on(f.CadDraw1) + elements_on(f.CadDraw2)),
       f.CadDraw1->width(), f.CadDraw1->height(), f.CadDraw2->width(), f.CadDraw2->height(), median);
 }

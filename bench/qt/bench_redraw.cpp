@@ -81,12 +81,12 @@ TScene make_scene() {
   const auto single = [](double v) { return static_cast<float>(v); };
   for (int i = 0; i < c.Elements().Count(); ++i) {
     const TElement& e = c.Elements()[i];
-    if (e.Etype() == kEtypeLine) {
+    if (e.Type() == ElementType::Line) {
       const auto a = c.ProjectPoint(single(e.Coord(1)), single(e.Coord(2)), 0);
       const auto b = c.ProjectPoint(single(e.Coord(4)), single(e.Coord(5)), 0);
       t.lines.emplace_back(a->X + kPixelCentre, a->Y + kPixelCentre, b->X + kPixelCentre,
                            b->Y + kPixelCentre);
-    } else if (e.Etype() == kEtypeArc) {
+    } else if (e.Type() == ElementType::Arc) {
       const auto centre = c.ProjectFlat(single(e.Coord(1)), single(e.Coord(2)));
       const double r = std::fabs(*c.PixelLength(single(e.Coord(4))));
       const double sa = TCadDrawModel::NormalizeAngle(single(e.Coord(5)));

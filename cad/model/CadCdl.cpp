@@ -69,40 +69,40 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
     const auto c = [&e](int32_t k) { return e.Coord(k); };
     const int64_t colour = CdlColorIndex(e.LineColor());
     std::string& t = Out.Text();
-    switch (e.Etype()) {
-      case kEtypePoint:
+    switch (e.Type()) {
+      case ElementType::Point:
         t += "POINT  ";
         Numbers(t, {c(1), c(2), c(3)});
         Ints(t, {colour, e.Layer(), e.linetype()});
         break;
-      case kEtypeLine:
+      case ElementType::Line:
         t += "LINE   ";
         Numbers(t, {c(1), c(2), c(3), c(4), c(5), c(6)});
         Ints(t, {colour, e.Layer(), e.linetype(), 1});
         break;
-      case kEtypeArc:
+      case ElementType::Arc:
         t += "ARC    ";
         Numbers(t, {c(1), c(2), c(3), c(4), c(5), c(6)});
         Ints(t, {e.view(), colour, e.Layer(), e.linetype(), 1});
         break;
-      case kEtypeCircle:
+      case ElementType::Circle:
         t += "CIRCLE ";
         Numbers(t, {c(1), c(2), c(3), c(4)});
         Ints(t, {e.view(), colour, e.Layer(), e.linetype()});
         t += ",,1";
         break;
-      case kEtypeArrow:
+      case ElementType::Arrow:
         t += "ARROW  ";
         Numbers(t, {c(1), c(2), c(3), c(4)});
         Ints(t, {e.view(), colour, e.Layer()});
         break;
-      case kEtypeLeader:
+      case ElementType::Leader:
         t += "LEADER  ";
         Numbers(t, {c(3), c(4), c(1), c(2)});
         t += ".1,0,";
         Ints(t, {e.view(), colour, e.Layer()});
         break;
-      case kEtypeWitness:
+      case ElementType::Witness:
         t += "WITNESS  ";
         Numbers(t, {c(1), c(2), c(4), c(5)});
         Ints(t, {e.view(), colour, e.Layer()});
@@ -128,7 +128,7 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
   const auto colour = [&](int32_t i) { return CdlColor(f.IntField(i), Background); };
   bool parsed = false;
   const auto parse = [&] {
-    if (!parsed) f.Parse(Line, kCadTypeCdl);
+    if (!parsed) f.Parse(Line, code(CadFileType::Cdl));
     parsed = true;
   };
 
@@ -147,14 +147,14 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
   if (Has(Line, "SPLINE")) return;
   if (Has(Line, "VLINE")) {
     parse();
-    AddElement(Elements, Settings, kEtypeLine, colour(8), f.Field(1), f.Field(2), f.Field(3),
+    AddElement(Elements, Settings, code(ElementType::Line), colour(8), f.Field(1), f.Field(2), f.Field(3),
                f.Field(4), f.Field(5), f.Field(6), 0, f.IntField(10), layer(9), normal, 1);
     return;
   }
   if (Has(Line, "LINETYPE")) return;
   if (Has(Line, "LINE")) {
     parse();
-    AddElement(Elements, Settings, kEtypeLine, colour(7), f.Field(1), f.Field(2), f.Field(3),
+    AddElement(Elements, Settings, code(ElementType::Line), colour(7), f.Field(1), f.Field(2), f.Field(3),
                f.Field(4), f.Field(5), f.Field(6), 0, f.IntField(9), layer(8), normal, 1);
   }
   if (Has(Line, "ARC")) {
@@ -163,7 +163,7 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
     if (r > 0) {
       double ea = f.Field(6);
       if (std::fabs(ea) < kZeroEndAngle) ea = 0;
-      AddElement(Elements, Settings, kEtypeArc, colour(8), f.Field(1), f.Field(2), f.Field(3), r,
+      AddElement(Elements, Settings, code(ElementType::Arc), colour(8), f.Field(1), f.Field(2), f.Field(3), r,
                  f.Field(5), ea, 0, f.IntField(10), layer(9), normal, ViewOrTop(f.IntField(7)));
     }
   }
@@ -180,19 +180,19 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
         case 4: c = {-x, y, -z}; break;
         default: break;
       }
-      AddElement(Elements, Settings, kEtypeArc, colour(6), c.x, c.y, c.z, r, 0, kFullCircle, 0,
+      AddElement(Elements, Settings, code(ElementType::Arc), colour(6), c.x, c.y, c.z, r, 0, kFullCircle, 0,
                  f.IntField(8), layer(7), normal, view);
     }
   }
   if (Has(Line, "VPOINT")) {
     parse();
-    AddElement(Elements, Settings, kEtypePoint, colour(5), f.Field(1), f.Field(2), f.Field(3), 0, 0,
+    AddElement(Elements, Settings, code(ElementType::Point), colour(5), f.Field(1), f.Field(2), f.Field(3), 0, 0,
                0, 0, 0, layer(6), normal, 1);
     return;
   }
   if (Has(Line, "POINT")) {
     parse();
-    AddElement(Elements, Settings, kEtypePoint, colour(4), f.Field(1), f.Field(2), f.Field(3), 0, 0,
+    AddElement(Elements, Settings, code(ElementType::Point), colour(4), f.Field(1), f.Field(2), f.Field(3), 0, 0,
                0, 0, 0, layer(5), normal, 1);
   }
 }

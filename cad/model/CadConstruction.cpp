@@ -10,7 +10,6 @@ namespace {
 constexpr int32_t kMinLayer = 1;
 constexpr int32_t kMaxLayer = 254;
 constexpr int32_t kMinView = 1;
-constexpr int32_t kCandleEtype = 15;
 // An arc sweeping more than this counts with its whole circle.
 constexpr double kHalfTurn = 180;
 
@@ -32,15 +31,15 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
   for (double c : {c1, c2, c3, c4, c5, c6})
     if (!std::isfinite(c)) return 0;
 
-  if (Etype != kCandleEtype) {
-    switch (Etype) {
-      case kEtypePoint:
+  if (Etype != code(ElementType::Candle)) {
+    switch (static_cast<ElementType>(Etype)) {
+      case ElementType::Point:
         if (!InRange(c1) || !InRange(c2)) return 0;
         if (!InRange(c3)) c3 = 0;
         break;
-      case kEtypeLine:
-      case kEtypeArc:
-      case kEtypeCircle:
+      case ElementType::Line:
+      case ElementType::Arc:
+      case ElementType::Circle:
         if (!InRange(c1) || !InRange(c2) || !InRange(c4)) return 0;
         if (!InRange(c3)) c3 = 0;
         break;
@@ -48,14 +47,14 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
     }
   }
 
-  if (Etype == kEtypeArc && std::fabs(c5 - c6) < kFullCircleTolerance) {
+  if (Etype == code(ElementType::Arc) && std::fabs(c5 - c6) < kFullCircleTolerance) {
     c5 = 0;
     c6 = 360;
   }
 
   TElement& e = Elements.Add();
   e.SetEtype(Etype);
-  if (Etype == kEtypeEmpty) return e.Index();
+  if (Etype == code(ElementType::Empty)) return e.Index();
 
   const double coords[6] = {c1, c2, c3, c4, c5, c6};
   for (int32_t i = 1; i <= 6; ++i) e.SetCoord(i, coords[i - 1]);
@@ -64,16 +63,16 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
   e.SetLinetype(linetype);
   e.SetLayer(layer >= kMinLayer && layer <= kMaxLayer ? layer : kFallbackLayer);
 
-  if (Etype == kEtypeText) {
+  if (Etype == code(ElementType::Text)) {
     if (const auto* text = std::get_if<std::string>(&TextOrHighlight)) e.SetText(*text);
-    e.SetHighlight(kHighlightNormal);
+    e.SetHighlight(code(HighlightState::Normal));
   } else if (const auto* highlight = std::get_if<intptr_t>(&TextOrHighlight)) {
     e.SetHighlight(*highlight);
   }
 
   e.SetView(view < kMinView ? kMinView : view);
 
-  if (linetype == kLinetypeNoExtents1 || linetype == kLinetypeNoExtents2) {
+  if (linetype == code(Linetype::SolidNoExtents) || linetype == code(Linetype::DashedNoExtents)) {
     e.SetLinetype(linetype / 10);
   } else {
     e.SetDeleted(false);
@@ -84,13 +83,13 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
 
 void ExtendExtents(TSettings& Settings, const TElement& Element) {
   const auto c = [&Element](int32_t i) { return Element.Coord(i); };
-  switch (Element.Etype()) {
-    case kEtypePoint: Widen(Settings, c(1), c(2)); break;
-    case kEtypeLine:
+  switch (Element.Type()) {
+    case ElementType::Point: Widen(Settings, c(1), c(2)); break;
+    case ElementType::Line:
       Widen(Settings, c(1), c(2));
       Widen(Settings, c(4), c(5));
       break;
-    case kEtypeArc:
+    case ElementType::Arc:
       if (c(6) - c(5) > kHalfTurn) {
         Widen(Settings, c(1) - c(4), c(2) - c(4));
         Widen(Settings, c(1) + c(4), c(2) + c(4));

@@ -1,6 +1,8 @@
 // AddElement and ExtendExtents: the one way into an element collection, and the extents rule.
 #pragma once
 
+#include "geom/CadCodes.h"
+
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -16,9 +18,6 @@ inline constexpr double kFullCircleTolerance = 0.0001;
 inline constexpr int32_t kFallbackLayer = 252;
 // Drawing extents never reach beyond this.
 inline constexpr double kExtentsLimit = 10000;
-// Linetypes that draw as 1 and 2 but do not count for the drawing extents.
-inline constexpr int32_t kLinetypeNoExtents1 = 10;
-inline constexpr int32_t kLinetypeNoExtents2 = 20;
 
 // A text element takes the text; every other element takes the initial Highlight.
 using TTextOrHighlight = std::variant<intptr_t, std::string>;

@@ -31,12 +31,12 @@ bool SameSlots(const TElement& a, int32_t fromA, const TElement& b, int32_t from
 bool IsDuplicate(const TElement& a, const TElement& b, bool AllLayers) {
   if (a.Etype() != b.Etype()) return false;
   if (!AllLayers && a.Layer() != b.Layer()) return false;
-  switch (a.Etype()) {
-    case kEtypePoint: return SameSlots(a, 1, b, 1);
-    case kEtypeLine:
+  switch (a.Type()) {
+    case ElementType::Point: return SameSlots(a, 1, b, 1);
+    case ElementType::Line:
       return (SameSlots(a, 1, b, 1) && SameSlots(a, 4, b, 4)) ||
              (SameSlots(a, 1, b, 4) && SameSlots(a, 4, b, 1));
-    case kEtypeArc: return SameSlots(a, 1, b, 1) && SameSlots(a, 4, b, 4);
+    case ElementType::Arc: return SameSlots(a, 1, b, 1) && SameSlots(a, 4, b, 4);
     default: return false;
   }
 }
@@ -51,7 +51,7 @@ void RotateAbout(double cx, double cy, double a, double& x, double& y) {
 
 // The two ends of a line or an arc in x and y.
 void ElementEnds(const TElement& e, TDPoint& start, TDPoint& end) {
-  if (e.Etype() == kEtypeArc) {
+  if (e.Type() == ElementType::Arc) {
     ArcEndPoints(TDArc{{e.Coord(1), e.Coord(2), e.Coord(3)}, e.Coord(4), e.Coord(5), e.Coord(6)},
                  start, end);
   } else {
@@ -62,7 +62,7 @@ void ElementEnds(const TElement& e, TDPoint& start, TDPoint& end) {
   }
 }
 
-bool Chainable(const TElement& e) { return e.Etype() == kEtypeLine || e.Etype() == kEtypeArc; }
+bool Chainable(const TElement& e) { return e.Type() == ElementType::Line || e.Type() == ElementType::Arc; }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ int32_t TCadDrawModel::AddElement(TElements& Elements, int32_t Etype, TAlphaColo
 
 int32_t TCadDrawModel::MakePoint(double x, double Y, double Z) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, kEtypePoint, s.CurrentColor, x, Y, Z, 0, 0, 0, 0,
+  return AddElement(*FElements, code(ElementType::Point), s.CurrentColor, x, Y, Z, 0, 0, 0, 0,
                     s.current_linetype, s.current_layer, kNoHighlight, kDefaultView);
 }
 
@@ -86,7 +86,7 @@ int32_t TCadDrawModel::MakePointX(const TDPoint& point1) {
 
 int32_t TCadDrawModel::MakeLine(double x1, double y1, double z1, double x2, double y2, double z2) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, kEtypeLine, s.CurrentColor, x1, y1, z1, x2, y2, z2, 0,
+  return AddElement(*FElements, code(ElementType::Line), s.CurrentColor, x1, y1, z1, x2, y2, z2, 0,
                     s.current_linetype, s.current_layer, kNoHighlight, kDefaultView);
 }
 
@@ -98,7 +98,7 @@ int32_t TCadDrawModel::MakeLineX(const TDLine& line1) {
 int32_t TCadDrawModel::MakeArc(int32_t view, double x, double Y, double Z, double radius,
                                double StartAngle, double EndAngle) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, kEtypeArc, s.CurrentColor, x, Y, Z, radius, StartAngle, EndAngle, 0,
+  return AddElement(*FElements, code(ElementType::Arc), s.CurrentColor, x, Y, Z, radius, StartAngle, EndAngle, 0,
                     s.current_linetype, s.current_layer, kNoHighlight, view);
 }
 
@@ -111,14 +111,14 @@ int32_t TCadDrawModel::MakeRectangle(double center_x, double center_y, double re
                                      double rect_height, TAlphaColor Fillcolor,
                                      TAlphaColor LineColor) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, kEtypeRectangle, LineColor, center_x, center_y, 0, rect_width,
+  return AddElement(*FElements, code(ElementType::Rectangle), LineColor, center_x, center_y, 0, rect_width,
                     rect_height, 0, Fillcolor, s.current_linetype, s.current_layer, kNoHighlight,
                     kDefaultView);
 }
 
 int32_t TCadDrawModel::MakeText(double x1, double y1, const std::string& s) {
   const TSettings& st = *FSettings;
-  return AddElement(*FElements, kEtypeText, st.CurrentColor, x1, y1, 0, 0, 0, 0, 0,
+  return AddElement(*FElements, code(ElementType::Text), st.CurrentColor, x1, y1, 0, 0, 0, 0, 0,
                     st.current_linetype, st.current_layer, s, kDefaultView);
 }
 
@@ -129,7 +129,7 @@ void TCadDrawModel::AddToGroup(int32_t Index) {
   const int32_t last = Index == 0 ? count - 1 : Index;
   for (int32_t i = Index; i <= last; ++i) {
     TElement& e = (*FElements)[i];
-    if (!e.Deleted()) e.SetHighlight(kHighlightGroup);
+    if (!e.Deleted()) e.SetHighlight(code(HighlightState::Group));
     e.Draw();
   }
 }
@@ -137,7 +137,7 @@ void TCadDrawModel::AddToGroup(int32_t Index) {
 void TCadDrawModel::ClearGroup() {
   for (int32_t i = 0; i < FElements->Count(); ++i) {
     TElement& e = (*FElements)[i];
-    if (!e.Deleted()) e.SetHighlight(kHighlightNormal);
+    if (!e.Deleted()) e.SetHighlight(code(HighlightState::Normal));
     e.Draw();
   }
 }
@@ -145,9 +145,9 @@ void TCadDrawModel::ClearGroup() {
 void TCadDrawModel::DeleteGroup() {
   for (int32_t i = 0; i < FElements->Count(); ++i) {
     TElement& e = (*FElements)[i];
-    if (!e.Deleted() && e.Highlight() == kHighlightGroup) {
+    if (!e.Deleted() && e.Highlight() == code(HighlightState::Group)) {
       e.SetDeleted(true);
-      e.SetHighlight(kHighlightNormal);
+      e.SetHighlight(code(HighlightState::Normal));
     }
   }
   Redraw();
@@ -161,19 +161,19 @@ void TCadDrawModel::RotateGroup(double angle, double CenterX, double CenterY, in
   const int32_t count = FElements->Count();
   for (int32_t idx = 0; idx < count; ++idx) {
     TElement& e = (*FElements)[idx];
-    if (e.Deleted() || e.Highlight() != kHighlightGroup) continue;
+    if (e.Deleted() || e.Highlight() != code(HighlightState::Group)) continue;
     for (int32_t i = 1; i <= NumberOfTimes; ++i) {
       double a = i * angle;
       if (a > kFullTurn) a -= kFullTurn;
       double c[6];
       for (int32_t k = 0; k < 6; ++k) c[k] = e.Coord(k + 1);
-      switch (e.Etype()) {
-        case kEtypePoint: RotateAbout(CenterX, CenterY, a, c[0], c[1]); break;
-        case kEtypeLine:
+      switch (e.Type()) {
+        case ElementType::Point: RotateAbout(CenterX, CenterY, a, c[0], c[1]); break;
+        case ElementType::Line:
           RotateAbout(CenterX, CenterY, a, c[0], c[1]);
           RotateAbout(CenterX, CenterY, a, c[3], c[4]);
           break;
-        case kEtypeArc:
+        case ElementType::Arc:
           RotateAbout(CenterX, CenterY, a, c[0], c[1]);
           c[4] += a;
           c[5] += a;
@@ -185,12 +185,12 @@ void TCadDrawModel::RotateGroup(double angle, double CenterX, double CenterY, in
         default: continue;
       }
       AddElement(*FElements, e.Etype(), e.LineColor(), c[0], c[1], c[2], c[3], c[4], c[5],
-                 e.FillColor(), e.linetype(), e.Layer(), intptr_t{kHighlightCopy}, e.view());
+                 e.FillColor(), e.linetype(), e.Layer(), intptr_t{code(HighlightState::Copy)}, e.view());
     }
     if (!leave) {
-      e.SetHighlight(kHighlightErasing);
+      e.SetHighlight(code(HighlightState::Erasing));
       DrawElement(idx);
-      e.SetHighlight(kHighlightNormal);
+      e.SetHighlight(code(HighlightState::Normal));
       e.SetDeleted(true);
     }
   }
@@ -204,18 +204,18 @@ void TCadDrawModel::ShiftGroup(double X, double Y, double Z, int32_t NumberOfTim
     const int32_t count = FElements->Count();
     for (int32_t idx = 0; idx < count; ++idx) {
       const TElement& e = (*FElements)[idx];
-      if (e.Deleted() || e.Highlight() != kHighlightGroup) continue;
+      if (e.Deleted() || e.Highlight() != code(HighlightState::Group)) continue;
       double c[6];
       for (int32_t k = 0; k < 6; ++k) c[k] = e.Coord(k + 1);
       int32_t linetype = e.linetype();
-      switch (e.Etype()) {
-        case kEtypePoint:
+      switch (e.Type()) {
+        case ElementType::Point:
           c[0] += ox;
           c[1] += oy;
           c[2] += oz;
           linetype = 0;
           break;
-        case kEtypeLine:
+        case ElementType::Line:
           c[0] += ox;
           c[1] += oy;
           c[2] += oz;
@@ -223,7 +223,7 @@ void TCadDrawModel::ShiftGroup(double X, double Y, double Z, int32_t NumberOfTim
           c[4] += oy;
           c[5] += oz;
           break;
-        case kEtypeArc:
+        case ElementType::Arc:
           c[0] += ox;
           c[1] += oy;
           c[2] += oz;
@@ -231,13 +231,13 @@ void TCadDrawModel::ShiftGroup(double X, double Y, double Z, int32_t NumberOfTim
         default: continue;
       }
       AddElement(*FElements, e.Etype(), e.LineColor(), c[0], c[1], c[2], c[3], c[4], c[5],
-                 e.FillColor(), linetype, e.Layer(), intptr_t{kHighlightCopy}, e.view());
+                 e.FillColor(), linetype, e.Layer(), intptr_t{code(HighlightState::Copy)}, e.view());
     }
   }
   if (leave) return;
   for (int32_t idx = 0; idx < FElements->Count(); ++idx) {
     TElement& e = (*FElements)[idx];
-    if (!e.Deleted() && e.Highlight() == kHighlightGroup) e.SetDeleted(true);
+    if (!e.Deleted() && e.Highlight() == code(HighlightState::Group)) e.SetDeleted(true);
   }
 }
 
@@ -264,16 +264,16 @@ void TCadDrawModel::ShiftAllElements(double X, double Y, double Z) {
   for (int32_t idx = 0; idx < FElements->Count(); ++idx) {
     TElement& e = (*FElements)[idx];
     if (e.Deleted()) continue;
-    switch (e.Etype()) {
-      case kEtypePoint:
-      case kEtypeArc:
-      case kEtypeArrow:
+    switch (e.Type()) {
+      case ElementType::Point:
+      case ElementType::Arc:
+      case ElementType::Arrow:
         move(e, 1, X);
         move(e, 2, Y);
         move(e, 3, Z);
         break;
-      case kEtypeLine:
-      case kEtypeWitness:
+      case ElementType::Line:
+      case ElementType::Witness:
         move(e, 1, X);
         move(e, 2, Y);
         move(e, 3, Z);
@@ -281,11 +281,11 @@ void TCadDrawModel::ShiftAllElements(double X, double Y, double Z) {
         move(e, 5, Y);
         move(e, 6, Z);
         break;
-      case kEtypeText:
+      case ElementType::Text:
         move(e, 1, X);
         move(e, 2, Y);
         break;
-      case kEtypeLeader:
+      case ElementType::Leader:
         move(e, 1, X);
         move(e, 2, Y);
         move(e, 3, X);
@@ -331,8 +331,8 @@ void TCadDrawModel::MakeElementChain(TElement& StartElement, const TElement* End
   TElement& first = chain.Add();
   first.Assign(*start);
   first.SetTag(startTag);
-  first.SetHighlight(kHighlightChain);
-  start->SetHighlight(kHighlightChain);
+  first.SetHighlight(code(HighlightState::Chain));
+  start->SetHighlight(code(HighlightState::Chain));
 
   const int32_t lastIndex = EndSearch == 0 ? count - 1 : std::min(EndSearch, count - 1);
   const int32_t firstIndex = std::max(StartSearch, 0);
@@ -350,7 +350,7 @@ void TCadDrawModel::MakeElementChain(TElement& StartElement, const TElement* End
     for (int32_t k = firstIndex; k <= lastIndex; ++k) {
       if (chain.Count() - 1 > kChainFollowLimit) break;
       TElement& cand = (*FElements)[k];
-      if (cand.Deleted() || k == excluded || k == current || cand.Highlight() == kHighlightChain ||
+      if (cand.Deleted() || k == excluded || k == current || cand.Highlight() == code(HighlightState::Chain) ||
           !Chainable(cand))
         continue;
       TDPoint cs, ce;
@@ -362,7 +362,7 @@ void TCadDrawModel::MakeElementChain(TElement& StartElement, const TElement* End
         copy.SetTag(k);
         current = k;
         currentElement = &cand;
-        cand.SetHighlight(kHighlightChain);
+        cand.SetHighlight(code(HighlightState::Chain));
         DrawElement(k);
         searching = true;
         break;

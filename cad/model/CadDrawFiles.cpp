@@ -11,8 +11,8 @@ bool TCadDrawModel::SaveToFile(const std::string& filename, std::string* Error) 
   if (Error) Error->clear();
   try {
     switch (s.cad_type) {
-      case kCadTypeDxf: return WriteDxf(filename, Elements(), s, Error);
-      case kCadTypeIges: return WriteIges(filename, Elements(), s, Error);
+      case code(CadFileType::Dxf): return WriteDxf(filename, Elements(), s, Error);
+      case code(CadFileType::Iges): return WriteIges(filename, Elements(), s, Error);
       default: return WriteCdl(filename, Elements(), s, Error);
     }
   } catch (const std::exception& e) {
@@ -33,10 +33,10 @@ int32_t TCadDrawModel::LoadFromFile(const std::string& filename, std::string* Er
   for (int32_t v = 2; v <= kPlotWindowCount; ++v) s.arc_view[v].Defined = false;
   try {
     switch (s.cad_type) {
-      case kCadTypeIges: ReadIges(filename, Elements(), s, Error); break;
-      case kCadTypeDxf: ReadDxf(filename, Elements(), s, BackgroundColor(), Error); break;
+      case code(CadFileType::Iges): ReadIges(filename, Elements(), s, Error); break;
+      case code(CadFileType::Dxf): ReadDxf(filename, Elements(), s, BackgroundColor(), Error); break;
       default:
-        SetCadType(kCadTypeCdl);
+        SetCadType(code(CadFileType::Cdl));
         ReadCdl(filename, Elements(), s, BackgroundColor(), Error);
         break;
     }

@@ -50,8 +50,8 @@ bool TCadDrawModel::PaintModeSelects(int32_t Mode, const TElement& Element) cons
     case 4:
       return layer >= 0 && layer < kLayerCount &&
              FSettings->visible_layer[static_cast<size_t>(layer)];
-    case 2: return Element.Highlight() == kHighlightGroup;
-    case 3: return Element.Highlight() == kHighlightCopy;
+    case 2: return Element.Highlight() == code(HighlightState::Group);
+    case 3: return Element.Highlight() == code(HighlightState::Copy);
     default:
       return Mode >= kFirstLayerMode && Mode <= kLastLayerMode && layer == Mode - kLayerModeOffset;
   }

@@ -38,16 +38,16 @@ double Between(const TPlanePoint& a, const TPlanePoint& b) {
 bool PickableWindow(int32_t w) { return w >= 1 && w <= 3; }
 
 bool PointLike(int32_t Etype) {
-  return Etype == kEtypePoint || Etype == kEtypeText || Etype == kEtypeArrow;
+  return Etype == code(ElementType::Point) || Etype == code(ElementType::Text) || Etype == code(ElementType::Arrow);
 }
 
 bool LineLike(int32_t Etype) {
-  return Etype == kEtypeLine || Etype == kEtypeLeader || Etype == kEtypeWitness;
+  return Etype == code(ElementType::Line) || Etype == code(ElementType::Leader) || Etype == code(ElementType::Witness);
 }
 
 // A leader keeps its second point in c3 and c4 and has no z.
 void LineEnds(const TElement& e, TDPoint& a, TDPoint& b) {
-  if (e.Etype() == kEtypeLeader) {
+  if (e.Type() == ElementType::Leader) {
     a = {e.Coord(1), e.Coord(2), 0};
     b = {e.Coord(3), e.Coord(4), 0};
   } else {
@@ -107,14 +107,14 @@ void TCadDrawModel::SetPickFilter(TDFilter Value) {
 
 bool TCadDrawModel::FilterAdmits(int32_t filter, int32_t Etype) {
   switch (filter & kFilterBits) {
-    case 1: return Etype == kEtypePoint;
-    case 2: return Etype == kEtypeLine;
-    case 3: return Etype == kEtypeArc;
-    case 5: return Etype == kEtypeText;
-    case 6: return Etype == kEtypeArrow;
-    case 8: return Etype == kEtypeLine || Etype == kEtypeArc;
-    case 10: return Etype == kEtypePoint || Etype == kEtypeLine;
-    case 11: return Etype == kEtypePoint || Etype == kEtypeArc;
+    case 1: return Etype == code(ElementType::Point);
+    case 2: return Etype == code(ElementType::Line);
+    case 3: return Etype == code(ElementType::Arc);
+    case 5: return Etype == code(ElementType::Text);
+    case 6: return Etype == code(ElementType::Arrow);
+    case 8: return Etype == code(ElementType::Line) || Etype == code(ElementType::Arc);
+    case 10: return Etype == code(ElementType::Point) || Etype == code(ElementType::Line);
+    case 11: return Etype == code(ElementType::Point) || Etype == code(ElementType::Arc);
     default: return true;
   }
 }
@@ -189,12 +189,12 @@ bool TCadDrawModel::HitElement(const TElement& Element, const TDPoint& P, double
   const int32_t type = Element.Etype();
   bool hit = false;
   if (FSettings->type_of_pick == kPointsOnlyPick) {
-    hit = type == kEtypePoint && HitPoint(Element, P, scale, tol);
+    hit = type == code(ElementType::Point) && HitPoint(Element, P, scale, tol);
   } else if (PointLike(type)) {
     hit = HitPoint(Element, P, scale, kPointToleranceFactor * tol);
   } else if (LineLike(type)) {
     return HitLine(Element, P, scale, tol, NearEnd, FarEnd);
-  } else if (type == kEtypeArc) {
+  } else if (type == code(ElementType::Arc)) {
     return HitArc(Element, P, scale, tol, NearEnd, FarEnd);
   }
   if (hit) {
@@ -212,7 +212,7 @@ TDPoint TCadDrawModel::ClosestPoint(const TElement& Element, const TDPoint& P) {
     const TPlanePoint f = Foot({start.x, start.y}, {end.x, end.y}, {P.x, P.y});
     return {f.u, f.v, 0};
   }
-  if (type == kEtypeArc)
+  if (type == code(ElementType::Arc))
     return OnCircle(Element, PointAngle(Element.Coord(1), Element.Coord(2), P.x, P.y));
   return {Element.Coord(1), Element.Coord(2), Element.Coord(3)};
 }
@@ -228,7 +228,7 @@ std::optional<TPickHit> TCadDrawModel::FindNearest(int32_t px, int32_t py, int32
   double bestDistance = std::numeric_limits<double>::infinity();
   for (int32_t i = 0; i < FElements->Count(); ++i) {
     const TElement& e = (*FElements)[i];
-    if (e.Deleted() || e.Etype() == kEtypeEmpty || !FilterAdmits(filter, e.Etype())) continue;
+    if (e.Deleted() || e.Type() == ElementType::Empty || !FilterAdmits(filter, e.Etype())) continue;
     TDPoint nearEnd, farEnd;
     if (!HitElement(e, P, s.xscale[w], s.pick_tolerance, nearEnd, farEnd)) continue;
     const TDPoint c = ClosestPoint(e, P);
@@ -251,7 +251,7 @@ void TCadDrawModel::PickAt(int32_t filter, int32_t px, int32_t py) {
   TDPoint mid = hit->NearEnd;
   if (LineLike(e.Etype())) {
     mid = TCadCalc::MidPoint2Points(hit->NearEnd, hit->FarEnd);
-  } else if (e.Etype() == kEtypeArc) {
+  } else if (e.Type() == ElementType::Arc) {
     const double sa = e.Coord(5);
     mid = OnCircle(e, sa + ArcSweep(kArcCounterClockwise, sa, e.Coord(6)) / 2);
   }

@@ -95,7 +95,7 @@ void WriteEntities(TCadTextWriter& Out, const TElements& Elements, const TSettin
   for (int32_t i = 0; i < Elements.Count(); ++i) {
     const TElement& e = Elements[i];
     const int32_t type = e.Etype();
-    if (type < kEtypePoint || type > kEtypeCircle || !CadElementWritten(Settings, e)) continue;
+    if (type < code(ElementType::Point) || type > code(ElementType::Circle) || !CadElementWritten(Settings, e)) continue;
     static constexpr std::string_view kNames[] = {"", "POINT\r\n8\r\n", "LINE\r\n8\r\n",
                                                   "ARC\r\n8\r\n", "CIRCLE\r\n8\r\n"};
     std::string& t = Out.Text();
@@ -105,13 +105,13 @@ void WriteEntities(TCadTextWriter& Out, const TElements& Elements, const TSettin
     Group(t, "10\r\n"sv, e.Coord(1));
     Group(t, "20\r\n"sv, e.Coord(2));
     Group(t, "30\r\n"sv, e.Coord(3));
-    if (type == kEtypeLine) {
+    if (type == code(ElementType::Line)) {
       Group(t, "11\r\n"sv, e.Coord(4));
       Group(t, "21\r\n"sv, e.Coord(5));
       Group(t, "31\r\n"sv, e.Coord(6));
-    } else if (type == kEtypeArc || type == kEtypeCircle) {
+    } else if (type == code(ElementType::Arc) || type == code(ElementType::Circle)) {
       Group(t, "40\r\n"sv, e.Coord(4));
-      if (type == kEtypeArc) {
+      if (type == code(ElementType::Arc)) {
         Group(t, "50\r\n"sv, e.Coord(5));
         Group(t, "51\r\n"sv, e.Coord(6));
       }
@@ -251,16 +251,16 @@ void MakeElement(TEntity& e, TFileState& f, TElements& Elements, TSettings& Sett
   const TTextOrHighlight normal = intptr_t{0};
   switch (e.Kind) {
     case kPointKind:
-      AddElement(Elements, Settings, kEtypePoint, e.Color, e.First.x, e.First.y, e.First.z, 0, 0, 0,
+      AddElement(Elements, Settings, code(ElementType::Point), e.Color, e.First.x, e.First.y, e.First.z, 0, 0, 0,
                  0, 0, e.Layer, normal, 1);
       break;
     case kLineKind:
       if (f.SegmentMode || f.ClosePending) {
-        AddElement(Elements, Settings, kEtypeLine, e.Color, f.S.x, f.S.y, f.S.z, f.P.x, f.P.y,
+        AddElement(Elements, Settings, code(ElementType::Line), e.Color, f.S.x, f.S.y, f.S.z, f.P.x, f.P.y,
                    f.P.z, 0, e.Linetype, e.Layer, normal, 1);
       } else if (!f.InPolyline && !f.HeaderDone && !e.SeqEnd) {
         // An open polyline's SEQEND ends it and draws nothing.
-        AddElement(Elements, Settings, kEtypeLine, e.Color, e.First.x, e.First.y, e.First.z,
+        AddElement(Elements, Settings, code(ElementType::Line), e.Color, e.First.x, e.First.y, e.First.z,
                    e.Second.x, e.Second.y, e.Second.z, 0, e.Linetype, e.Layer, normal, 1);
       }
       break;
@@ -276,7 +276,7 @@ void MakeElement(TEntity& e, TFileState& f, TElements& Elements, TSettings& Sett
         ea = NormalizeAngle(MirrorAngle(ea));
         view = 1;
       }
-      AddElement(Elements, Settings, kEtypeArc, e.Color, c.x, c.y, c.z, e.Radius, sa, ea, 0,
+      AddElement(Elements, Settings, code(ElementType::Arc), e.Color, c.x, c.y, c.z, e.Radius, sa, ea, 0,
                  e.Linetype, e.Layer, normal, view);
       break;
     }

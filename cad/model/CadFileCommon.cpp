@@ -189,7 +189,7 @@ double ReadValue(std::string_view s) {
 void TCadFields::Parse(std::string_view Line, int32_t CadType) {
   FCommaCount = 0;
   FAllZero = false;
-  if (CadType == kCadTypeCdl) {
+  if (CadType == code(CadFileType::Cdl)) {
     if (Line.empty()) {
       FText.clear();
       FAllZero = true;
@@ -201,7 +201,7 @@ void TCadFields::Parse(std::string_view Line, int32_t CadType) {
   FText.resize(Line.size() + 1);
   char* const begin = FText.data();
   char* out = begin;
-  bool semicolon = CadType != kCadTypeIges;
+  bool semicolon = CadType != code(CadFileType::Iges);
   const auto comma = [&] {
     if (FCommaCount == kMaxCadFieldCommas)
       FAllZero = true;
@@ -217,7 +217,7 @@ void TCadFields::Parse(std::string_view Line, int32_t CadType) {
     if (c == ',') comma();
     *out++ = c;
   }
-  if (CadType == kCadTypeCdl) {
+  if (CadType == code(CadFileType::Cdl)) {
     comma();
     *out++ = ',';
   }

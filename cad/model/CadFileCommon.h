@@ -1,6 +1,8 @@
 // Text helpers shared by the CDL, DXF and IGES readers and writers: numbers, fields, lines, files.
 #pragma once
 
+#include "geom/CadCodes.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -20,10 +22,6 @@ inline constexpr size_t kMaxCadLineLength = 64 * 1024;
 // A record line with more commas than this reads as all zeros (ReadField).
 inline constexpr int32_t kMaxCadFieldCommas = 22;
 
-// CadType values: the file format SaveToFile and LoadFromFile use.
-inline constexpr int32_t kCadTypeCdl = 1;
-inline constexpr int32_t kCadTypeDxf = 2;
-inline constexpr int32_t kCadTypeIges = 3;
 
 // Four decimals, rounded, trailing zeros dropped but one kept after the point, and the
 // leading zero dropped: 12.5 "12.5", 100 "100.0", 0 ".0", 0.5 ".5", -0.25 "-.25".

@@ -110,11 +110,11 @@ void Record(TCadTextWriter& Out, std::string_view Data, std::string_view Prefix,
 }
 
 int32_t EntityType(int32_t Etype) {
-  switch (Etype) {
-    case kEtypePoint: return kIgesPoint;
-    case kEtypeLine: return kIgesLine;
-    case kEtypeArc:
-    case kEtypeCircle: return kIgesArc;
+  switch (static_cast<ElementType>(Etype)) {
+    case ElementType::Point: return kIgesPoint;
+    case ElementType::Line: return kIgesLine;
+    case ElementType::Arc:
+    case ElementType::Circle: return kIgesArc;
     default: return 0;
   }
 }
@@ -132,14 +132,14 @@ void AppendParameterData(const TElement& e, std::string& Text) {
     t += ',';
     AppendCadNumber(t, v);
   };
-  switch (e.Etype()) {
-    case kEtypePoint: put(c(1)), put(c(2)), put(c(3)); break;
-    case kEtypeLine:
+  switch (e.Type()) {
+    case ElementType::Point: put(c(1)), put(c(2)), put(c(3)); break;
+    case ElementType::Line:
       for (int32_t k = 1; k <= 6; ++k) put(c(k));
       break;
     default: {
       // A circle is the arc whose start and end meet.
-      const bool circle = e.Etype() == kEtypeCircle;
+      const bool circle = e.Type() == ElementType::Circle;
       TDPoint start, end;
       ArcEndPoints(TDArc{{c(1), c(2), c(3)}, c(4), circle ? 0 : c(5), circle ? 0 : c(6)}, start,
                    end);
@@ -284,12 +284,12 @@ struct TEntry {
   double c[6] = {};
 };
 
-int32_t ElementType(int32_t IgesType) {
+int32_t ElementTypeOfEntity(int32_t IgesType) {
   switch (IgesType) {
-    case kIgesPoint: return kEtypePoint;
-    case kIgesLine: return kEtypeLine;
-    case kIgesArc: return kEtypeArc;
-    default: return kEtypeEmpty;
+    case kIgesPoint: return code(ElementType::Point);
+    case kIgesLine: return code(ElementType::Line);
+    case kIgesArc: return code(ElementType::Arc);
+    default: return code(ElementType::Empty);
   }
 }
 
@@ -367,10 +367,10 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
       const int32_t pointer = ReadCodeNumber(Columns(r, 9, 16));
       const int32_t font = ReadCodeNumber(Columns(r, 25, 32));
       if (!next(r)) break;
-      if (ReadCodeNumber(Columns(r, 1, 8)) != type || ElementType(type) == kEtypeEmpty) continue;
+      if (ReadCodeNumber(Columns(r, 1, 8)) != type || ElementTypeOfEntity(type) == code(ElementType::Empty)) continue;
       TEntry e;
       e.Type = type;
-      e.Etype = ElementType(type);
+      e.Etype = ElementTypeOfEntity(type);
       e.Color = IgesColor(ReadCodeNumber(Columns(r, 18, 25)));
       e.Linetype = font == kDashedFont ? 2 : 1;
       e.Layer = ReadCodeNumber(Columns(r, 33, 40)) & kLayerBits;
@@ -381,9 +381,9 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
     }
     if (!ParameterRecord(r)) continue;
     const int32_t sequence = ReadCodeNumber(Columns(r, 74, 80));
-    fields.Parse(r, kCadTypeIges);
+    fields.Parse(r, code(CadFileType::Iges));
     const int32_t type = fields.IntField(1);
-    if (ElementType(type) == kEtypeEmpty) continue;
+    if (ElementTypeOfEntity(type) == code(ElementType::Empty)) continue;
     if (r.find(';') == std::string_view::npos) {
       // Parameter data that goes on over the next records.
       joined.assign(UpToLastComma(r));
@@ -394,7 +394,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
         }
         joined.append(UpToLastComma(r));
       }
-      fields.Parse(joined, kCadTypeIges);
+      fields.Parse(joined, code(CadFileType::Iges));
     }
     const auto it = byPointer.find(sequence);
     if (it == byPointer.end()) continue;

@@ -119,40 +119,40 @@ void TCadDraw::PaintElement(const TElement& e) {
   TAlphaColor color = e.LineColor();
   if (!ClipboardOn()) {
     switch (e.Highlight()) {
-      case kHighlightPicked:
-      case kHighlightChain: color = TAlphaColors::Yellow; break;
-      case kHighlightGroup: color = TAlphaColors::Red; break;
-      case kHighlightErasing: color = BackgroundColor(); break;
-      case kHighlightCopy: color = TAlphaColors::Fuchsia; break;
-      case kHighlightUser: color = kHighlightUserColor; break;
+      case code(HighlightState::Picked):
+      case code(HighlightState::Chain): color = TAlphaColors::Yellow; break;
+      case code(HighlightState::Group): color = TAlphaColors::Red; break;
+      case code(HighlightState::Erasing): color = BackgroundColor(); break;
+      case code(HighlightState::Copy): color = TAlphaColors::Fuchsia; break;
+      case code(HighlightState::User): color = kHighlightUserColor; break;
       default: break;
     }
   }
   auto c = [&e](int32_t i) { return single(e.Coord(i)); };
-  switch (e.Etype()) {
-    case kEtypePoint: DrawPoint2(c(1), c(2), c(3), color); break;
-    case kEtypeLine: try { DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype());
+  switch (e.Type()) {
+    case ElementType::Point: DrawPoint2(c(1), c(2), c(3), color); break;
+    case ElementType::Line: try { DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype());
       } catch (...) {
         // A line that cannot be drawn must not stop the repaint.
       }
       break;
-    case kEtypeArc:
+    case ElementType::Arc:
       DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype(), e.view());
       break;
-    case kEtypeCircle: drawcircle2(c(1), c(2), c(3), c(4), color, e.linetype(), e.view()); break;
-    case kEtypeText:
+    case ElementType::Circle: drawcircle2(c(1), c(2), c(3), c(4), color, e.linetype(), e.view()); break;
+    case ElementType::Text:
       drawtext(c(1), c(2), c(3), c(4), e.FillColor(), e.linetype(), e.view(), e.text());
       break;
-    case kEtypeImage:
+    case ElementType::Image:
       drawimage(c(1), c(2), c(3), c(4), static_cast<intptr_t>(e.FillColor()));
       break;
-    case kEtypeEllipse:
+    case ElementType::Ellipse:
       drawellipse(c(1), c(2), c(5), c(6), e.LineColor(), e.linetype(), e.view());
       break;
-    case kEtypeRectangle:
+    case ElementType::Rectangle:
       DrawRectangle(c(1), c(2), c(4), c(5), e.LineColor(), e.FillColor(), e.linetype(), 100);
       break;
-    case kEtypeCandle:
+    case ElementType::Candle:
       DrawCandle(c(1), static_cast<float>(e.Highlight()), c(2), c(3), c(4), c(5), e.FillColor());
       break;
     default: break;
@@ -162,19 +162,19 @@ void TCadDraw::PaintElement(const TElement& e) {
 void TCadDraw::PrintElement(const TElement& e) {
   TAlphaColor color = e.LineColor();
   switch (e.Highlight()) {
-    case kHighlightPicked: color = TAlphaColors::Yellow; break;
-    case kHighlightGroup: color = TAlphaColors::Red; break;
-    case kHighlightErasing: color = BackgroundColor(); break;
-    case kHighlightCopy: color = TAlphaColors::Fuchsia; break;
+    case code(HighlightState::Picked): color = TAlphaColors::Yellow; break;
+    case code(HighlightState::Group): color = TAlphaColors::Red; break;
+    case code(HighlightState::Erasing): color = BackgroundColor(); break;
+    case code(HighlightState::Copy): color = TAlphaColors::Fuchsia; break;
     default: break;
   }
   // White strokes on a dark screen print black.
   if (CadSettings().print_on && e.LineColor() == TAlphaColors::White) color = TAlphaColors::Black;
   auto c = [&e](int32_t i) { return single(e.Coord(i)); };
-  switch (e.Etype()) {
-    case kEtypePoint: DrawPoint2(c(1), c(2), c(3), color); break;
-    case kEtypeLine: DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype()); break;
-    case kEtypeArc:
+  switch (e.Type()) {
+    case ElementType::Point: DrawPoint2(c(1), c(2), c(3), color); break;
+    case ElementType::Line: DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype()); break;
+    case ElementType::Arc:
       StrokeArc(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype(), e.view());
       break;
     default: break;

@@ -81,7 +81,7 @@ TEST_F(CalculateDrawTest, ThePatternIsDrawnOnItsLayersWithLinetype21) {
     const TElement& e = els[i];
     layers.insert(e.Layer());
     EXPECT_EQ(e.linetype(), 21);
-    if (e.Etype() == kEtypeArc) ++arcs;
+    if (e.Type() == ElementType::Arc) ++arcs;
     if (e.LineColor() == form->overlap_color) {
       ++red;
       EXPECT_EQ(e.Layer(), 3);
@@ -94,12 +94,12 @@ TEST_F(CalculateDrawTest, ThePatternIsDrawnOnItsLayersWithLinetype21) {
   EXPECT_EQ(arcs, 4);  // outline and the two angle marks
   EXPECT_EQ(red, 2);
   // The outer arc is the pattern's first element, centred on the origin.
-  EXPECT_EQ(els[0].Etype(), kEtypeArc);
-  EXPECT_NEAR(els[0].Coord(4), form->large_radius, 1e-9);
-  EXPECT_NEAR(els[0].Coord(5), 90 - form->flat_angle / 2, 1e-9);
+  EXPECT_EQ(els[0].Etype(), code(ElementType::Arc));
+  EXPECT_NEAR(els[0].Coord(4), form->state.large_radius, 1e-9);
+  EXPECT_NEAR(els[0].Coord(5), 90 - form->state.flat_angle / 2, 1e-9);
   // With an overlap the labels show the overlapped sizes.
-  EXPECT_EQ(form->WidthX->text(), form->format_number(form->overlap_width));
-  EXPECT_EQ(form->HeightY->text(), form->format_number(form->overlap_height));
+  EXPECT_EQ(form->WidthX->text(), form->format_number(form->state.overlap_width));
+  EXPECT_EQ(form->HeightY->text(), form->format_number(form->state.overlap_height));
 }
 
 TEST_F(CalculateDrawTest, SheetLabelNamesBothOrientationsOrOne) {
@@ -109,7 +109,7 @@ TEST_F(CalculateDrawTest, SheetLabelNamesBothOrientationsOrOne) {
   calculate("100", "60", "30", "", "1000", "1000");
   EXPECT_TRUE(form->Label17->text().startsWith("Sheet:\r\n1000 X 1000 = "));
   EXPECT_EQ(form->Label17->text().count("Sheet:"), 1);
-  EXPECT_EQ(form->count_turned, 0);
+  EXPECT_EQ(form->state.count_turned, 0);
   calculate("100", "60", "30", "", "abc", "1000");
   EXPECT_EQ(form->Label17->text(), "No Sheet Size");
   EXPECT_EQ(form->CadDraw2->Elements().Count(), 0);
@@ -120,15 +120,15 @@ TEST_F(CalculateDrawTest, SheetsAreDrawnAsEnteredAndTurned) {
   const TElements& els = form->CadDraw2->Elements();
   int rectangles = 0, outer_arcs = 0;
   for (int i = 0; i < els.Count(); ++i) {
-    if (els[i].Etype() == kEtypeRectangle) ++rectangles;
-    if (els[i].Etype() == kEtypeArc && els[i].Layer() == 1) ++outer_arcs;
+    if (els[i].Type() == ElementType::Rectangle) ++rectangles;
+    if (els[i].Type() == ElementType::Arc && els[i].Layer() == 1) ++outer_arcs;
   }
   EXPECT_EQ(rectangles, 2);
-  EXPECT_EQ(outer_arcs, form->count_upright + form->count_turned);
+  EXPECT_EQ(outer_arcs, form->state.count_upright + form->state.count_turned);
   // Every outer arc lies within its sheet.
   for (int i = 0; i < els.Count(); ++i) {
     const TElement& e = els[i];
-    if (e.Etype() != kEtypeArc || e.Layer() != 1) continue;
+    if (e.Type() != ElementType::Arc || e.Layer() != 1) continue;
     const double cx = e.Coord(1), cy = e.Coord(2);
     EXPECT_LE(cy + e.Coord(4), cx < 0 ? 600 + 1e-9 : 1000 + 1e-9);
   }
@@ -136,16 +136,16 @@ TEST_F(CalculateDrawTest, SheetsAreDrawnAsEnteredAndTurned) {
 
 TEST_F(CalculateDrawTest, HugeSheetsAreCountedButDrawnOnlyUpToTheLimit) {
   calculate("10", "5", "2", "", "1000000", "1000000");
-  EXPECT_GT(form->count_upright, 1000000000LL);
-  EXPECT_TRUE(form->Label17->text().contains(QString::number(form->count_upright)));
+  EXPECT_GT(form->state.count_upright, 1000000000LL);
+  EXPECT_TRUE(form->Label17->text().contains(QString::number(form->state.count_upright)));
   const TElements& els = form->CadDraw2->Elements();
   int outer_arcs = 0;
   bool told = false;
   for (int i = 0; i < els.Count(); ++i) {
-    if (els[i].Etype() == kEtypeArc && els[i].Layer() == 1) ++outer_arcs;
-    if (els[i].Etype() == kEtypeText && els[i].text().find("Drawing shows") == 0) told = true;
+    if (els[i].Type() == ElementType::Arc && els[i].Layer() == 1) ++outer_arcs;
+    if (els[i].Type() == ElementType::Text && els[i].text().find("Drawing shows") == 0) told = true;
   }
-  EXPECT_EQ(outer_arcs, TMainForm::kMaxPatternsDrawn);
+  EXPECT_EQ(outer_arcs, kMaxPatternsDrawn);
   EXPECT_TRUE(told);
 }
 

@@ -79,11 +79,11 @@ TEST_F(MainFormTest, SolvesTheReferenceConeAndWritesBackCalculatedFields) {
   EXPECT_TRUE(calculate().isEmpty());
   EXPECT_EQ(form->Angle->text(), "56.3099");
   EXPECT_EQ(form->SideLength->text(), "36.0555");
-  EXPECT_NEAR(form->half_apex * 57.2957795131, 33.69, 0.005);
-  EXPECT_NEAR(form->large_radius, 90.1388, 5e-5);
-  EXPECT_NEAR(form->small_radius, 54.0833, 5e-5);
-  EXPECT_NEAR(form->flat_angle, 199.6921, 5e-5);
-  EXPECT_NEAR(form->inner_chord, 106.5733, 5e-5);
+  EXPECT_NEAR(form->state.half_apex * 57.2957795131, 33.69, 0.005);
+  EXPECT_NEAR(form->state.large_radius, 90.1388, 5e-5);
+  EXPECT_NEAR(form->state.small_radius, 54.0833, 5e-5);
+  EXPECT_NEAR(form->state.flat_angle, 199.6921, 5e-5);
+  EXPECT_NEAR(form->state.inner_chord, 106.5733, 5e-5);
   for (QLineEdit* e : {form->DiameterA, form->DiameterB, form->HeightF})
     EXPECT_EQ(TMainForm::edit_text_color(e), kEntered) << e->objectName().toStdString();
   for (QLineEdit* e : {form->Angle, form->SideLength})
@@ -154,7 +154,7 @@ TEST_F(MainFormTest, AnglesAndLengthAreRecomputedEvenWhenTheyWereInputs) {
   fill({.a = "100", .b = "60", .h = "30", .angle = "45"});
   calculate();
   EXPECT_EQ(TMainForm::edit_text_color(form->Angle), kCalculated);
-  EXPECT_FALSE(form->used_angle);
+  EXPECT_FALSE(form->state.used_angle);
 }
 
 struct RefusalCase {
@@ -228,27 +228,27 @@ TEST_F(MainFormTest, EmptyAndBlankFieldsReadAsZeroWithoutMessage) {
 TEST_F(MainFormTest, HalfConeHalvesTheSectorAngleOnly) {
   fill({.a = "100", .b = "60", .h = "30"});
   calculate();
-  const double full_angle = form->flat_angle, full_radius = form->large_radius;
+  const double full_angle = form->state.flat_angle, full_radius = form->state.large_radius;
   form->HalfCone->setChecked(true);
   calculate();
-  EXPECT_NEAR(form->flat_angle, full_angle / 2, 1e-9);
-  EXPECT_DOUBLE_EQ(form->large_radius, full_radius);
+  EXPECT_NEAR(form->state.flat_angle, full_angle / 2, 1e-9);
+  EXPECT_DOUBLE_EQ(form->state.large_radius, full_radius);
 }
 
 TEST_F(MainFormTest, OverlapMovesTheInnerChordToTheStripEdge) {
   fill({.a = "100", .b = "60", .h = "30", .overlap = "10"});
   calculate();
   // The strip edge lies 5 outside the right radial edge, on both circles.
-  const double s = (90 - form->flat_angle / 2) / 57.2957795131;
-  for (const TDPoint& p : {form->outer_overlap_point, form->inner_overlap_point}) {
+  const double s = (90 - form->state.flat_angle / 2) / 57.2957795131;
+  for (const TDPoint& p : {form->state.outer_overlap_point, form->state.inner_overlap_point}) {
     const double offset = p.x * std::sin(s) - p.y * std::cos(s);
     EXPECT_NEAR(offset, 5, 1e-4);
   }
-  EXPECT_NEAR(std::hypot(form->outer_overlap_point.x, form->outer_overlap_point.y),
-              form->large_radius, 1e-6);
-  EXPECT_NEAR(std::hypot(form->inner_overlap_point.x, form->inner_overlap_point.y),
-              form->small_radius, 1e-6);
-  EXPECT_DOUBLE_EQ(form->inner_chord, 2 * form->inner_overlap_point.x);
+  EXPECT_NEAR(std::hypot(form->state.outer_overlap_point.x, form->state.outer_overlap_point.y),
+              form->state.large_radius, 1e-6);
+  EXPECT_NEAR(std::hypot(form->state.inner_overlap_point.x, form->state.inner_overlap_point.y),
+              form->state.small_radius, 1e-6);
+  EXPECT_DOUBLE_EQ(form->state.inner_chord, 2 * form->state.inner_overlap_point.x);
 }
 
 TEST_F(MainFormTest, ClearKeepsPartNumberSheetAndClearances) {
@@ -293,7 +293,7 @@ TEST_F(MainFormTest, ClickingDiameterATurnsItBackIntoAnInput) {
   EXPECT_EQ(TMainForm::edit_text_color(form->DiameterA), kEntered);
   form->DiameterB->clear();
   EXPECT_TRUE(calculate().isEmpty());
-  EXPECT_TRUE(form->used_dia_a);
+  EXPECT_TRUE(form->state.used_dia_a);
   EXPECT_EQ(form->DiameterA->text(), "120");
 }
 

@@ -104,8 +104,8 @@ TEST_F(PrintReportTest, PrintsTheGridBothDrawingsAndTheSheetLine) {
     EXPECT_TRUE(text.contains(cell)) << cell.toStdString();
   EXPECT_TRUE(text.contains("Date: "));
   const QString sheet = QString("Sheet:1000 X 2000 = %1 pcs. 2000 X 1000 = %2 pcs.")
-                            .arg(form->count_upright)
-                            .arg(form->count_turned);
+                            .arg(form->state.count_upright)
+                            .arg(form->state.count_turned);
   EXPECT_TRUE(text.contains(sheet)) << text.toStdString();
   EXPECT_EQ(view_of(form->CadDraw1), result_view);
   EXPECT_EQ(view_of(form->CadDraw2), sheet_view);
@@ -135,7 +135,7 @@ TEST_F(PrintReportTest, ASquareSheetStillNamesBothOrientations) {
   print();
   const QString text = run("pdftotext", {"-layout", pdf, "-"}).simplified();
   EXPECT_TRUE(text.contains(
-      QString("Sheet:1000 X 1000 = %1 pcs. 1000 X 1000 = 0 pcs.").arg(form->count_upright)))
+      QString("Sheet:1000 X 1000 = %1 pcs. 1000 X 1000 = 0 pcs.").arg(form->state.count_upright)))
       << text.toStdString();
 }
 

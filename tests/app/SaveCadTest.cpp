@@ -78,7 +78,7 @@ class SaveCadTest : public ::testing::Test {
     int n = 0;
     for (int i = 0; i < c->Elements().Count(); ++i) {
       const TElement& e = c->Elements()[i];
-      if (e.Etype() >= kEtypePoint && e.Etype() <= kEtypeCircle && !e.Deleted() &&
+      if (e.Etype() >= code(ElementType::Point) && e.Etype() <= code(ElementType::Circle) && !e.Deleted() &&
           !(without_dimensions && e.Layer() == 2))
         ++n;
     }

@@ -26,10 +26,10 @@ struct Scenario {
 
 void FillChain(const Scenario& s, TElementChain& chain) {
   TElement& line = chain.Add();
-  line.SetEtype(kEtypeLine);
+  line.SetEtype(code(ElementType::Line));
   for (int i = 1; i <= 6; ++i) line.SetCoord(i, i < 4 ? s.p1.x : s.p2.y);
   TElement& arc = chain.Add();
-  arc.SetEtype(kEtypeArc);
+  arc.SetEtype(code(ElementType::Arc));
   arc.SetCoord(1, s.a1.Center.x);
   arc.SetCoord(4, s.a1.r);
   arc.SetCoord(5, s.a1.sa);

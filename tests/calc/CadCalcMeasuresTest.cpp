@@ -13,7 +13,7 @@ namespace {
 
 void AddLine(TElements& chain, double x1, double y1, double x2, double y2) {
   TElement& e = chain.Add();
-  e.SetEtype(kEtypeLine);
+  e.SetEtype(code(ElementType::Line));
   e.SetCoord(1, x1);
   e.SetCoord(2, y1);
   e.SetCoord(4, x2);
@@ -22,7 +22,7 @@ void AddLine(TElements& chain, double x1, double y1, double x2, double y2) {
 
 void AddArc(TElements& chain, double cx, double cy, double r, double sa, double ea) {
   TElement& e = chain.Add();
-  e.SetEtype(kEtypeArc);
+  e.SetEtype(code(ElementType::Arc));
   e.SetCoord(1, cx);
   e.SetCoord(2, cy);
   e.SetCoord(4, r);
@@ -51,7 +51,7 @@ TEST(CadCalcMeasures, EdgeCases) {
   TElements circle;
   AddArc(circle, 0, 0, 5, 0, 360);
   TElement line;
-  line.SetEtype(kEtypeLine);
+  line.SetEtype(code(ElementType::Line));
   line.SetCoord(4, 10);
 
   CheckTable({
@@ -240,25 +240,25 @@ TEST(CadCalcMeasures, PointInsideChainWithArcsAndDegenerateArcs) {
   TElements empty;
   EXPECT_FALSE(TCadCalc::PointInsideChain(P(0, 0), empty));
   TElements points;
-  points.Add().SetEtype(kEtypePoint);
+  points.Add().SetEtype(code(ElementType::Point));
   EXPECT_FALSE(TCadCalc::PointInsideChain(P(0, 0), points));
 }
 
 TEST(CadCalcMeasures, ClosestPointsOfElements) {
   TElement point, line, arc, text;
-  point.SetEtype(kEtypePoint);
+  point.SetEtype(code(ElementType::Point));
   point.SetCoord(1, 1);
   point.SetCoord(2, 2);
   point.SetCoord(3, 3);
-  line.SetEtype(kEtypeLine);
+  line.SetEtype(code(ElementType::Line));
   line.SetCoord(4, 10);
   line.SetCoord(6, 5);
-  arc.SetEtype(kEtypeArc);
+  arc.SetEtype(code(ElementType::Arc));
   arc.SetCoord(3, 4);
   arc.SetCoord(4, 5);
   arc.SetCoord(5, 0);
   arc.SetCoord(6, 90);
-  text.SetEtype(kEtypeText);
+  text.SetEtype(code(ElementType::Text));
 
   const struct {
     const char* name;
@@ -287,7 +287,7 @@ TEST(CadCalcMeasures, ClosestPointsOfElements) {
 
   // An arc of radius 0 ends at its centre.
   TElement dot;
-  dot.SetEtype(kEtypeArc);
+  dot.SetEtype(code(ElementType::Arc));
   dot.SetCoord(1, 4);
   dot.SetCoord(2, -2);
   TDPoint end{7, 7, 7};
@@ -298,7 +298,7 @@ TEST(CadCalcMeasures, ClosestPointsOfElements) {
 
 TEST(CadCalcMeasures, RecordsFromElementSlots) {
   TElement e;
-  e.SetEtype(kEtypeText);  // the type plays no part
+  e.SetEtype(code(ElementType::Text));  // the type plays no part
   for (int i = 1; i <= 6; ++i) e.SetCoord(i, i * 1.5);
   EXPECT_EQ(V(TCadCalc::PointFromElement(e)), (std::vector{1.5, 3.0, 4.5}));
   const TDLine l = TCadCalc::LineFromElement(e);

@@ -45,7 +45,7 @@ TEST(SolveCone, NeverReturnsNonFiniteResults) {
       {1e-300, 0, 0, 89.9, 1e300}, {big, 0, 0, 1e-300, big}, {5e-324, 0, 5e-324, 0, 1e-323},
   };
   for (const auto& c : cases) {
-    TCalculationState st;
+    CalculationState st;
     st.dia_a = c.a;
     st.dia_b = c.b;
     st.cone_height = c.h;

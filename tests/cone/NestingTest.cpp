@@ -18,8 +18,8 @@ struct Cone {
   double xc = 0, yc = 0;
 };
 
-TCalculationState solve(const Cone& c) {
-  TCalculationState st;
+CalculationState solve(const Cone& c) {
+  CalculationState st;
   st.dia_a = c.a;
   st.dia_b = c.b;
   st.cone_height = c.h;
@@ -33,19 +33,13 @@ TCalculationState solve(const Cone& c) {
   return st;
 }
 
-TPatternGeometry geometry(const TCalculationState& st) {
-  return TPatternGeometry{st.small_radius,        st.large_radius,       st.flat_angle,  st.width_x,
-                          st.pattern_height,      st.x_clearance,        st.y_clearance, st.overlap,
-                          st.outer_overlap_point, st.inner_overlap_point};
-}
-
 struct Counts {
   int64_t upright, turned;
 };
 
-Counts nest(const TCalculationState& st, double W, double H) {
+Counts nest(const CalculationState& st, double W, double H) {
   TCadCalc calc;
-  const TPatternGeometry g = geometry(st);
+  const PatternGeometry g = pattern_geometry(st);
   const double w = nesting_layout_width(g), h = nesting_check_height(g);
   const int64_t up = plan_sheet(g, W, H, w, h, calc).count();
   const int64_t turned = W != H ? plan_sheet(g, H, W, w, h, calc).count() : 0;
@@ -62,7 +56,7 @@ TEST(PatternSizes, MatchTheResultLabels) {
       {{100, 80, 50, 0, true}, 154.6069, 60.5918},
   };
   for (const auto& c : cases) {
-    const TCalculationState st = solve(c.cone);
+    const CalculationState st = solve(c.cone);
     EXPECT_NEAR(st.shown_width, c.width, 5e-5);
     EXPECT_NEAR(st.pattern_height, c.height, 5e-5);
   }
@@ -70,7 +64,7 @@ TEST(PatternSizes, MatchTheResultLabels) {
 
 // The lowest point of the upper pattern's boundary must stay on or outside the circle
 // of radius R + y clearance about the lower pattern's centre.
-double worst_dip(const TCalculationState& st, double pitch) {
+double worst_dip(const CalculationState& st, double pitch) {
   const double R = st.large_radius, r = st.small_radius, rc = R + st.y_clearance;
   const double s = (90 - st.flat_angle / 2) / kAppDegrees;
   double worst = 0;
@@ -91,10 +85,10 @@ TEST(RowPitch, StacksWithoutOverlapWhereTheStackingPointIsNotBinding) {
   // below when the pitch is taken from one stacking point only.
   const Cone cones[] = {{243, 158, 51}, {348, 21, 240}, {100, 90, 5}};
   for (const Cone& c : cones) {
-    const TCalculationState st = solve(c);
+    const CalculationState st = solve(c);
     TCadCalc calc;
-    const TPatternGeometry g = geometry(st);
-    const TSheetPlan plan =
+    const PatternGeometry g = pattern_geometry(st);
+    const SheetPlan plan =
         plan_sheet(g, 2500, 1250, nesting_layout_width(g), nesting_check_height(g), calc);
     EXPECT_GT(worst_dip(st, plan.stacking_point_pitch), 0.5) << c.a;
     EXPECT_LT(worst_dip(st, plan.row_pitch), 1e-6) << c.a;
@@ -106,35 +100,35 @@ TEST(RowPitch, KeepsTheStackingPointPitchWhereItBinds) {
                         {100, 80, 50, 0, true}, {100, 60, 30, 8, false, 3, 4},
                         {300, 20, 40},          {1000, 10, 30}};
   for (const Cone& c : cones) {
-    const TCalculationState st = solve(c);
+    const CalculationState st = solve(c);
     TCadCalc calc;
-    const TPatternGeometry g = geometry(st);
-    const TSheetPlan plan =
+    const PatternGeometry g = pattern_geometry(st);
+    const SheetPlan plan =
         plan_sheet(g, 5000, 5000, nesting_layout_width(g), nesting_check_height(g), calc);
     EXPECT_EQ(plan.row_pitch, plan.stacking_point_pitch) << c.a << " " << st.flat_angle;
   }
 }
 
 TEST(SheetCounts, CountsTheMendedLayout) {
-  const TCalculationState st = solve({243, 158, 51});
+  const CalculationState st = solve({243, 158, 51});
   const Counts n = nest(st, 2500, 1250);
   EXPECT_EQ(n.upright, 30);
   EXPECT_EQ(n.turned, 33);
 }
 
 TEST(SheetCounts, ColumnsFollowThePitch) {
-  TCalculationState st = solve({100, 80, 50});
-  const TPatternGeometry g = geometry(st);
+  CalculationState st = solve({100, 80, 50});
+  const PatternGeometry g = pattern_geometry(st);
   TCadCalc calc;
   const double w = nesting_layout_width(g), h = nesting_check_height(g);
-  const TSheetPlan one = plan_sheet(g, st.width_x, 1000, w, h, calc);
+  const SheetPlan one = plan_sheet(g, st.width_x, 1000, w, h, calc);
   EXPECT_EQ(one.columns, 1);
-  const TSheetPlan none = plan_sheet(g, st.width_x * 0.999, 1000, w, h, calc);
+  const SheetPlan none = plan_sheet(g, st.width_x * 0.999, 1000, w, h, calc);
   EXPECT_EQ(none.columns, 0);
   EXPECT_EQ(none.count(), 0);
   // The top pattern of every stack ends within the sheet.
   for (double H : {100.0, 250.0, 1000.0, 1234.5}) {
-    const TSheetPlan p = plan_sheet(g, 1000, H, w, h, calc);
+    const SheetPlan p = plan_sheet(g, 1000, H, w, h, calc);
     ASSERT_GE(p.rows, 1);
     EXPECT_LE((p.rows - 1) * p.row_pitch + st.pattern_height, H);
     EXPECT_GT(p.rows * p.row_pitch + st.pattern_height, H);
@@ -142,28 +136,28 @@ TEST(SheetCounts, ColumnsFollowThePitch) {
 }
 
 TEST(SheetCounts, OverlapWidensTheColumnsBelowAHalfCircle) {
-  const TCalculationState st = solve({100, 80, 50, 10});
-  const TPatternGeometry g = geometry(st);
+  const CalculationState st = solve({100, 80, 50, 10});
+  const PatternGeometry g = pattern_geometry(st);
   TCadCalc calc;
-  const TSheetPlan p =
+  const SheetPlan p =
       plan_sheet(g, 1000, 1000, nesting_layout_width(g), nesting_check_height(g), calc);
   EXPECT_DOUBLE_EQ(p.full_width, 2 * st.outer_overlap_point.x);
   EXPECT_EQ(p.columns, static_cast<int64_t>(1000 / p.full_width));
 }
 
 TEST(SheetCounts, HugeSheetsAndTinyPatternsAreCountedAtOnce) {
-  const TCalculationState small = solve({1, 0.5, 0.2});
+  const CalculationState small = solve({1, 0.5, 0.2});
   const Counts big = nest(small, 1e6, 1e6);
   EXPECT_GT(big.upright, 1000000000LL);
-  const TCalculationState thin = solve({1e-3, 0.9e-3, 1e-7});
+  const CalculationState thin = solve({1e-3, 0.9e-3, 1e-7});
   const Counts many = nest(thin, 1e300, 1e300);
   EXPECT_EQ(many.upright, std::numeric_limits<int64_t>::max());
 }
 
 TEST(SheetCounts, DegeneratePatternsLayOutNothing) {
-  TPatternGeometry g;
+  PatternGeometry g;
   TCadCalc calc;
-  const TSheetPlan p = plan_sheet(g, 1000, 1000, 0, 0, calc);
+  const SheetPlan p = plan_sheet(g, 1000, 1000, 0, 0, calc);
   EXPECT_FALSE(p.defined);
   EXPECT_EQ(p.count(), 0);
 }
@@ -177,7 +171,7 @@ TEST(SheetCounts, PitchesThatAreNotPositiveHoldNothing) {
                {"undefined clearance", std::numeric_limits<double>::quiet_NaN(), 0},
                {"infinite clearance", 0, std::numeric_limits<double>::infinity()}};
   for (const auto& c : cases) {
-    TCalculationState st = solve({100, 60, 30});
+    CalculationState st = solve({100, 60, 30});
     st.x_clearance = c.xc;
     st.y_clearance = c.yc;
     const Counts n = nest(st, 1000, 2000);

@@ -102,7 +102,7 @@ TEST(CadElements, EdgeCases) {
       {"assigning a text element copies everything but the text",
        [] {
          TElements elements;
-         TElement& source = AddTyped(elements, kEtypeText, {1, 2, 3, 4, 5, 6});
+         TElement& source = AddTyped(elements, code(ElementType::Text), {1, 2, 3, 4, 5, 6});
          source.SetText("hello");
          source.SetLineColor(11);
          source.SetFillColor(12);
@@ -270,10 +270,10 @@ TEST(CadElements, CollectionKeepsOrderIndicesAndIds) {
 
 TEST(CadElements, BadIndexRaisesAndLeavesTheCollection) {
   TElements elements;
-  AddTyped(elements, kEtypeLine, {1, 2, 3, 4, 5, 6});
-  AddTyped(elements, kEtypeArc, {0, 0, 0, 5, 0, 90});
+  AddTyped(elements, code(ElementType::Line), {1, 2, 3, 4, 5, 6});
+  AddTyped(elements, code(ElementType::Arc), {0, 0, 0, 5, 0, 90});
   TElement value;
-  value.SetEtype(kEtypePoint);
+  value.SetEtype(code(ElementType::Point));
   for (int32_t bad : {-1, 2, 1000}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(elements.GetElement(bad), std::out_of_range);
@@ -281,11 +281,11 @@ TEST(CadElements, BadIndexRaisesAndLeavesTheCollection) {
     EXPECT_THROW(elements.SetElement(bad, value), std::out_of_range);
     EXPECT_THROW(elements.Delete(bad), std::out_of_range);
   }
-  EXPECT_EQ(Etypes(elements), (std::vector<int32_t>{kEtypeLine, kEtypeArc}));
+  EXPECT_EQ(Etypes(elements), (std::vector<int32_t>{code(ElementType::Line), code(ElementType::Arc)}));
 
   value.SetText("not copied");
   elements.SetElement(1, value);
-  EXPECT_EQ(elements[1].Etype(), kEtypePoint);
+  EXPECT_EQ(elements[1].Etype(), code(ElementType::Point));
   EXPECT_EQ(elements[1].text(), "");
   EXPECT_EQ(elements[1].ID(), 1);
 }
@@ -295,12 +295,12 @@ TEST(CadElements, AssignCopiesTheCollectionButNotItsCanvas) {
   TElements source(&canvas1);
   source.SetChanged(true);
   source.SetTag(42);
-  AddTyped(source, kEtypeLine, {0, 0, 0, 1, 1, 0}).SetText("line");
-  AddTyped(source, kEtypeArc, {0, 0, 0, 2, 0, 90});
+  AddTyped(source, code(ElementType::Line), {0, 0, 0, 1, 1, 0}).SetText("line");
+  AddTyped(source, code(ElementType::Arc), {0, 0, 0, 2, 0, 90});
   TElements target(&canvas2);
   target.Add();
   target.Assign(source);
-  EXPECT_EQ(Etypes(target), (std::vector<int32_t>{kEtypeLine, kEtypeArc}));
+  EXPECT_EQ(Etypes(target), (std::vector<int32_t>{code(ElementType::Line), code(ElementType::Arc)}));
   EXPECT_TRUE(target.Changed());
   EXPECT_EQ(target.Tag(), 42);
   EXPECT_EQ(target.GetCaddraw(), &canvas2);
@@ -313,7 +313,7 @@ TEST(CadElements, AssignCopiesTheCollectionButNotItsCanvas) {
   EXPECT_EQ(target.Count(), 2);
 
   TElementChain chain, copy;
-  chain.Add().SetEtype(kEtypeLine);
+  chain.Add().SetEtype(code(ElementType::Line));
   chain.SetChainStartPoint(TDPoint{1, 2, 3});
   chain.SetChainEndPoint(TDPoint{4, 5, 6});
   copy.Assign(chain);
@@ -330,16 +330,16 @@ TEST(CadElements, DrawCallsOnePrimitivePerType) {
     int32_t etype;
     std::string want;
   } cases[] = {
-      {"point", kEtypePoint, "point 1. 2. 3. #4278190335"},
-      {"line", kEtypeLine, "line 1. 2. 3. 4. 5. 6. #4278190335 #3"},
-      {"arc", kEtypeArc, "arc 1. 2. 3. 4. 5. 6. #4278190335 #3 #2"},
-      {"circle", kEtypeCircle, "circle 1. 2. 3. 4. #4278190335 #3 #2"},
-      {"text", kEtypeText, "text label 1. 2. 3. 4. #4278190335 #3 #2"},
-      {"image", kEtypeImage, "image 1. 2. 3. 4. #16711680"},
-      {"ellipse, centre shifted by half of c4", kEtypeEllipse,
+      {"point", code(ElementType::Point), "point 1. 2. 3. #4278190335"},
+      {"line", code(ElementType::Line), "line 1. 2. 3. 4. 5. 6. #4278190335 #3"},
+      {"arc", code(ElementType::Arc), "arc 1. 2. 3. 4. 5. 6. #4278190335 #3 #2"},
+      {"circle", code(ElementType::Circle), "circle 1. 2. 3. 4. #4278190335 #3 #2"},
+      {"text", code(ElementType::Text), "text label 1. 2. 3. 4. #4278190335 #3 #2"},
+      {"image", code(ElementType::Image), "image 1. 2. 3. 4. #16711680"},
+      {"ellipse, centre shifted by half of c4", code(ElementType::Ellipse),
        "ellipse -1. 2. 5. 6. #4278190335 #3 #2"},
-      {"rectangle", kEtypeRectangle, "rectangle 1. 2. 4. 5. #4278190335 #16711680 #3 #100"},
-      {"candle, width from Highlight", kEtypeCandle, "candle 1. 0. 2. 3. 4. 5. #16711680"},
+      {"rectangle", code(ElementType::Rectangle), "rectangle 1. 2. 4. 5. #4278190335 #16711680 #3 #100"},
+      {"candle, width from Highlight", code(ElementType::Candle), "candle 1. 0. 2. 3. 4. 5. #16711680"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,7 +355,7 @@ TEST(CadElements, DrawCallsOnePrimitivePerType) {
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{"begin", c.want, "end"}));
   }
   // Types the painter does not know, and the arrow, leader and witness line, paint nothing.
-  for (int32_t etype : {0, kEtypeArrow, kEtypeLeader, kEtypeWitness, 11, 99}) {
+  for (int32_t etype : {0, code(ElementType::Arrow), code(ElementType::Leader), code(ElementType::Witness), 11, 99}) {
     SCOPED_TRACE(etype);
     TRecordingCanvas canvas;
     TElements elements(&canvas);
@@ -386,7 +386,7 @@ TEST(CadElements, DrawColoursByHighlight) {
     TRecordingCanvas canvas;
     canvas.clipboard = c.clipboard;
     TElements elements(&canvas);
-    TElement& e = AddTyped(elements, kEtypeCircle, {0, 0, 0, 1});
+    TElement& e = AddTyped(elements, code(ElementType::Circle), {0, 0, 0, 1});
     e.SetLineColor(TAlphaColors::Blue);
     e.SetHighlight(c.highlight);
     e.Draw();
@@ -397,9 +397,9 @@ TEST(CadElements, DrawColoursByHighlight) {
   // A text keeps its own colour whatever its display state.
   TRecordingCanvas canvas;
   TElements elements(&canvas);
-  TElement& text = AddTyped(elements, kEtypeText, {0, 0, 0, 0});
+  TElement& text = AddTyped(elements, code(ElementType::Text), {0, 0, 0, 0});
   text.SetLineColor(TAlphaColors::Blue);
-  text.SetHighlight(kHighlightGroup);
+  text.SetHighlight(code(HighlightState::Group));
   text.Draw();
   EXPECT_NE(canvas.calls[1].find(" #" + std::to_string(TAlphaColors::Blue) + " "),
             std::string::npos);
@@ -408,17 +408,17 @@ TEST(CadElements, DrawColoursByHighlight) {
 TEST(CadElements, DrawSkipsDeletedOrUnownedAndSurvivesAFailingLine) {
   TRecordingCanvas canvas;
   TElements elements(&canvas);
-  AddTyped(elements, kEtypePoint, {1, 1, 1}).SetDeleted(true);
+  AddTyped(elements, code(ElementType::Point), {1, 1, 1}).SetDeleted(true);
   elements[0].Draw();
   TElement loose;
-  loose.SetEtype(kEtypePoint);
+  loose.SetEtype(code(ElementType::Point));
   loose.Draw();
   TElements noCanvas;
-  AddTyped(noCanvas, kEtypePoint, {1, 1, 1}).Draw();
+  AddTyped(noCanvas, code(ElementType::Point), {1, 1, 1}).Draw();
   EXPECT_TRUE(canvas.calls.empty());
 
   canvas.failLines = true;
-  AddTyped(elements, kEtypeLine, {0, 0, 0, 1, 1, 0});
+  AddTyped(elements, code(ElementType::Line), {0, 0, 0, 1, 1, 0});
   EXPECT_NO_THROW(elements[1].Draw());
   EXPECT_EQ(canvas.calls, (std::vector<std::string>{"begin", "end"}));
 }
@@ -426,7 +426,7 @@ TEST(CadElements, DrawSkipsDeletedOrUnownedAndSurvivesAFailingLine) {
 TEST(CadElements, DrawHandsOutOfRangeCoordinatesOverAsTheLargestSingles) {
   TRecordingCanvas canvas;
   TElements elements(&canvas);
-  AddTyped(elements, kEtypePoint, {1E300, -1E300, 0.5}).Draw();
+  AddTyped(elements, code(ElementType::Point), {1E300, -1E300, 0.5}).Draw();
   const float big = std::numeric_limits<float>::max();
   EXPECT_EQ(canvas.lastNumbers, (std::vector<float>{big, -big, 0.5f}));
 }
@@ -434,9 +434,9 @@ TEST(CadElements, DrawHandsOutOfRangeCoordinatesOverAsTheLargestSingles) {
 TEST(CadElements, CollectionDrawPaintsEveryElementInOrder) {
   TRecordingCanvas canvas;
   TElements elements(&canvas);
-  AddTyped(elements, kEtypePoint, {1, 0, 0});
-  AddTyped(elements, kEtypePoint, {2, 0, 0}).SetDeleted(true);
-  AddTyped(elements, kEtypePoint, {3, 0, 0});
+  AddTyped(elements, code(ElementType::Point), {1, 0, 0});
+  AddTyped(elements, code(ElementType::Point), {2, 0, 0}).SetDeleted(true);
+  AddTyped(elements, code(ElementType::Point), {3, 0, 0});
   elements.Draw();
   ASSERT_EQ(canvas.calls.size(), 6u);
   EXPECT_EQ(canvas.calls[1].rfind("point 1.", 0), 0u);

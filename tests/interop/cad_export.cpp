@@ -25,7 +25,7 @@ void WriteListing(const TCadDraw& Canvas, const std::string& File) {
   out << "UNITS " << (s.metric_machine ? "MM" : "INCH") << '\n';
   for (int32_t i = 0; i < Canvas.Elements().Count(); ++i) {
     const TElement& e = Canvas.Elements()[i];
-    if (e.Etype() < kEtypePoint || e.Etype() > kEtypeCircle || !CadElementWritten(s, e)) continue;
+    if (e.Etype() < code(ElementType::Point) || e.Etype() > code(ElementType::Circle) || !CadElementWritten(s, e)) continue;
     static const char* const kNames[] = {"", "POINT", "LINE", "ARC", "CIRCLE"};
     static const int kCoords[] = {0, 3, 6, 6, 4};
     out << kNames[e.Etype()] << ' ' << e.Layer() << ' ' << DxfColorCode(e.LineColor());
@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string base = folder + "/" + name;
-    ok = Save(*canvas, kCadTypeDxf, base + ".dxf") && ok;
-    ok = Save(*canvas, kCadTypeIges, base + ".igs") && ok;
+    ok = Save(*canvas, code(CadFileType::Dxf), base + ".dxf") && ok;
+    ok = Save(*canvas, code(CadFileType::Iges), base + ".igs") && ok;
     WriteListing(*canvas, base + ".txt");
   }
   return ok ? 0 : 1;

@@ -35,20 +35,20 @@ struct CadCdlTest : ::testing::Test {
 
 TEST_F(CadCdlTest, APointUnderTheTopViewIsWrittenExactly) {
   OnlyViewOne();
-  Add(elements, s, kEtypePoint, Lime, {1, 2, 0}, 1, 0);
+  Add(elements, s, code(ElementType::Point), Lime, {1, 2, 0}, 1, 0);
   EXPECT_EQ(Written(), ReadBytes(Fixture("point-view.cdl")));
 }
 
 TEST_F(CadCdlTest, EveryRecordLayout) {
   s.arc_view[2].Defined = false;
   s.arc_view[3].Rows = {{{0, 0.5, 0}, {-1, 0, 0}, {0, 0, 1}}};
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0}, 3, 21);
-  Add(elements, s, kEtypeArc, Navy, {1, 2, 3, 4, 10, 100}, 2, 2, 3);
-  AddElement(elements, s, kEtypeCircle, White, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 2);
-  Add(elements, s, kEtypeArrow, 0xFF123456, {1, 2, 3, 4}, 5, 0, 1);
-  Add(elements, s, kEtypeLeader, Black, {1, 2, 3, 4}, 6, 0, 1);
-  Add(elements, s, kEtypeWitness, Gray, {1, 2, 3, 4, 5, 6}, 7, 0, 4);
-  Add(elements, s, kEtypeText, Red, {1, 2});
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 10, 5.5, 0}, 3, 21);
+  Add(elements, s, code(ElementType::Arc), Navy, {1, 2, 3, 4, 10, 100}, 2, 2, 3);
+  AddElement(elements, s, code(ElementType::Circle), White, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 2);
+  Add(elements, s, code(ElementType::Arrow), 0xFF123456, {1, 2, 3, 4}, 5, 0, 1);
+  Add(elements, s, code(ElementType::Leader), Black, {1, 2, 3, 4}, 6, 0, 1);
+  Add(elements, s, code(ElementType::Witness), Gray, {1, 2, 3, 4, 5, 6}, 7, 0, 4);
+  Add(elements, s, code(ElementType::Text), Red, {1, 2});
   EXPECT_EQ(Written(),
             CrLf({"VIEW   1,1,0,0,0,1,0,0,0,1", "VIEW   3,0,-1,0,0.5,0,0,0,0,1",
                   "VIEW   4,0,0,0,0,0,0,0,0,0", "LINE   .0,.0,.0,10.0,5.5,.0,12,3,21,1",
@@ -59,9 +59,9 @@ TEST_F(CadCdlTest, EveryRecordLayout) {
 
 TEST_F(CadCdlTest, DeletedHiddenAndNonFiniteElementsAreNotWritten) {
   OnlyViewOne();
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 1, 1, 0}, 1);
-  Add(elements, s, kEtypeArc, Red, {0, 0, 0, 1, 1, 0}, 2);
-  Add(elements, s, kEtypePoint, Red, {1, 1}, 1);
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 1, 1, 0}, 1);
+  Add(elements, s, code(ElementType::Arc), Red, {0, 0, 0, 1, 1, 0}, 2);
+  Add(elements, s, code(ElementType::Point), Red, {1, 1}, 1);
   elements[0].SetDeleted(true);
   s.visible_layer[2] = false;
   elements[2].SetCoord(2, std::numeric_limits<double>::infinity());
@@ -93,57 +93,57 @@ TEST_F(CadCdlTest, RecordsRead) {
     std::string line;
     std::vector<TShape> want;
   } cases[] = {
-      {"LINE", "LINE   1,2,3,4,5,6,12,1,2,1", {{kEtypeLine, Red, 1, 2, 1, {1, 2, 3, 4, 5, 6}}}},
+      {"LINE", "LINE   1,2,3,4,5,6,12,1,2,1", {{code(ElementType::Line), Red, 1, 2, 1, {1, 2, 3, 4, 5, 6}}}},
       {"VLINE ignores its view",
        "VLINE  1,2,3,4,5,6,3,9,4,3",
-       {{kEtypeLine, Blue, 4, 3, 1, {1, 2, 3, 4, 5, 6}}}},
-      {"ARC", "ARC    1,2,3,4,10,20,3,8,2,2,1", {{kEtypeArc, Navy, 2, 2, 3, {1, 2, 3, 4, 10, 20}}}},
+       {{code(ElementType::Line), Blue, 4, 3, 1, {1, 2, 3, 4, 5, 6}}}},
+      {"ARC", "ARC    1,2,3,4,10,20,3,8,2,2,1", {{code(ElementType::Arc), Navy, 2, 2, 3, {1, 2, 3, 4, 10, 20}}}},
       {"ARC end angle near 0",
        "ARC    1,2,3,4,10,0.00009,1,8,2,2,1",
-       {{kEtypeArc, Navy, 2, 2, 1, {1, 2, 3, 4, 10, 0}}}},
+       {{code(ElementType::Arc), Navy, 2, 2, 1, {1, 2, 3, 4, 10, 0}}}},
       {"ARC odd view",
        "ARC    1,2,3,4,10,20,7,8,2,2,1",
-       {{kEtypeArc, Navy, 2, 2, 1, {1, 2, 3, 4, 10, 20}}}},
+       {{code(ElementType::Arc), Navy, 2, 2, 1, {1, 2, 3, 4, 10, 20}}}},
       {"ARC radius 0", "ARC    1,2,3,0,10,20,1,8,2,2,1", {}},
       {"ARC radius missing", "ARC    1,2,3", {}},
       {"CIRCLE is a full arc",
        "CIRCLE 4,5,6,2.5,1,15,9,1,,1",
-       {{kEtypeArc, White, 9, 1, 1, {4, 5, 6, 2.5, 0, 360}}}},
+       {{code(ElementType::Arc), White, 9, 1, 1, {4, 5, 6, 2.5, 0, 360}}}},
       {"CIRCLE view 2",
        "CIRCLE 4,5,6,2.5,2,1,9,1,,1",
-       {{kEtypeArc, Green, 9, 1, 2, {4, -6, 5, 2.5, 0, 360}}}},
+       {{code(ElementType::Arc), Green, 9, 1, 2, {4, -6, 5, 2.5, 0, 360}}}},
       {"CIRCLE view 3",
        "CIRCLE 4,5,6,2.5,3,1,9,1,,1",
-       {{kEtypeArc, Green, 9, 1, 2, {-4, 6, 5, 2.5, 0, 360}}}},
+       {{code(ElementType::Arc), Green, 9, 1, 2, {-4, 6, 5, 2.5, 0, 360}}}},
       {"CIRCLE view 4",
        "CIRCLE 4,5,6,2.5,4,1,9,1,,1",
-       {{kEtypeArc, Green, 9, 1, 1, {-4, 5, -6, 2.5, 0, 360}}}},
+       {{code(ElementType::Arc), Green, 9, 1, 1, {-4, 5, -6, 2.5, 0, 360}}}},
       {"CIRCLE radius -1", "CIRCLE 4,5,6,-1,4,1,9,1,,1", {}},
-      {"POINT", "POINT  1.0,2.0,.0,10,1,0", {{kEtypePoint, Lime, 1, 0, 1, {1, 2, 0, 0, 0, 0}}}},
+      {"POINT", "POINT  1.0,2.0,.0,10,1,0", {{code(ElementType::Point), Lime, 1, 0, 1, {1, 2, 0, 0, 0, 0}}}},
       {"VPOINT ignores its view",
        "VPOINT 1,2,3,4,6,7",
-       {{kEtypePoint, Purple, 7, 0, 1, {1, 2, 3, 0, 0, 0}}}},
+       {{code(ElementType::Point), Purple, 7, 0, 1, {1, 2, 3, 0, 0, 0}}}},
       {"layer keeps 8 bits",
        "POINT  1,2,3,10,257",
-       {{kEtypePoint, Lime, 1, 0, 1, {1, 2, 3, 0, 0, 0}}}},
+       {{code(ElementType::Point), Lime, 1, 0, 1, {1, 2, 3, 0, 0, 0}}}},
       {"layer 256 is 0, then 252",
        "POINT  1,2,3,10,256",
-       {{kEtypePoint, Lime, 252, 0, 1, {1, 2, 3, 0, 0, 0}}}},
+       {{code(ElementType::Point), Lime, 252, 0, 1, {1, 2, 3, 0, 0, 0}}}},
       {"fields rounded",
        "LINE   1,2,3,4,5,6,11.6,2.5,1.5,1",
-       {{kEtypeLine, Red, 2, 2, 1, {1, 2, 3, 4, 5, 6}}}},
-      {"too few fields", "LINE   1,2", {{kEtypeLine, Silver, 252, 0, 1, {1, 2, 0, 0, 0, 0}}}},
+       {{code(ElementType::Line), Red, 2, 2, 1, {1, 2, 3, 4, 5, 6}}}},
+      {"too few fields", "LINE   1,2", {{code(ElementType::Line), Silver, 252, 0, 1, {1, 2, 0, 0, 0, 0}}}},
       {"21 commas still read",
        "POINT  1,2,3,4,5" + std::string(17, ','),
-       {{kEtypePoint, Yellow, 5, 0, 1, {1, 2, 3, 0, 0, 0}}}},
+       {{code(ElementType::Point), Yellow, 5, 0, 1, {1, 2, 3, 0, 0, 0}}}},
       {"23 commas read zeros",
        "POINT  1,2,3,4,5" + std::string(19, ','),
-       {{kEtypePoint, Silver, 252, 0, 1, {0, 0, 0, 0, 0, 0}}}},
-      {"keyword anywhere", "#POINT 7,8,9,12,3", {{kEtypePoint, Red, 3, 0, 1, {7, 8, 9, 0, 0, 0}}}},
+       {{code(ElementType::Point), Silver, 252, 0, 1, {0, 0, 0, 0, 0, 0}}}},
+      {"keyword anywhere", "#POINT 7,8,9,12,3", {{code(ElementType::Point), Red, 3, 0, 1, {7, 8, 9, 0, 0, 0}}}},
       {"D exponent",
        "POINT  1.5D1,-2D-1,0,12,3",
-       {{kEtypePoint, Red, 3, 0, 1, {15, -0.2, 0, 0, 0, 0}}}},
-      {"D before text", "POINT  1.5Dx,2,0,12,3", {{kEtypePoint, Red, 3, 0, 1, {0, 2, 0, 0, 0, 0}}}},
+       {{code(ElementType::Point), Red, 3, 0, 1, {15, -0.2, 0, 0, 0, 0}}}},
+      {"D before text", "POINT  1.5Dx,2,0,12,3", {{code(ElementType::Point), Red, 3, 0, 1, {0, 2, 0, 0, 0, 0}}}},
       {"ignored keywords", "SPLINE 1,2,3,4,5,6,12,1,2", {}},
       {"LINETYPE ignored", "LINETYPE 1,2,3,4,5,6,12,1,2", {}},
       {"arrows, leaders and witness lines are not read", "ARROW  1.0,2.0,3.0,4.0,1,10,5", {}},
@@ -172,10 +172,10 @@ TEST_F(CadCdlTest, AViewRecordStoresItsPlane) {
 
 TEST_F(CadCdlTest, EveryWrittenTypeReadsBackWithItsViewPlanes) {
   s.arc_view[3].Rows = {{{0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}}};
-  Add(elements, s, kEtypePoint, Red, {1.23456, -2.5, 3}, 4);
-  Add(elements, s, kEtypeLine, Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 21);
-  Add(elements, s, kEtypeArc, Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252, 3, 3);
-  AddElement(elements, s, kEtypeCircle, Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
+  Add(elements, s, code(ElementType::Point), Red, {1.23456, -2.5, 3}, 4);
+  Add(elements, s, code(ElementType::Line), Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 21);
+  Add(elements, s, code(ElementType::Arc), Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252, 3, 3);
+  AddElement(elements, s, code(ElementType::Circle), Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
   const std::string text = Written();
   TElements back;
   TSettings s2;
@@ -183,10 +183,10 @@ TEST_F(CadCdlTest, EveryWrittenTypeReadsBackWithItsViewPlanes) {
   std::istringstream in(text);
   ASSERT_TRUE(ReadCdl(in, back, s2, Black));
   ExpectShapes(back,
-               {{kEtypePoint, Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
-                {kEtypeLine, Blue, 7, 21, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
-                {kEtypeArc, Yellow, 252, 3, 3, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
-                {kEtypeArc, Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
+               {{code(ElementType::Point), Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
+                {code(ElementType::Line), Blue, 7, 21, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
+                {code(ElementType::Arc), Yellow, 252, 3, 3, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
+                {code(ElementType::Arc), Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
                1E-12);
   for (int v = 1; v <= 4; ++v) {
     EXPECT_EQ(s2.arc_view[v].Defined, s.arc_view[v].Defined) << v;
@@ -195,7 +195,7 @@ TEST_F(CadCdlTest, EveryWrittenTypeReadsBackWithItsViewPlanes) {
 }
 
 TEST_F(CadCdlTest, MergeIsUsedOnceAndAStaleAbortDoesNotStopReading) {
-  Add(elements, s, kEtypePoint, Red, {1, 2});
+  Add(elements, s, code(ElementType::Point), Red, {1, 2});
   s.merge_cad = true;
   Read(CrLf({"POINT  3,4,0,12,1"}));
   EXPECT_EQ(elements.Count(), 2);
@@ -215,8 +215,8 @@ TEST_F(CadCdlTest, BadInputReadsWhatItCan) {
   Read(junk);
   Read(CrLf({"POINT  1,2,0,12,1"}) + junk + "\nLINE   1,2,3,4,5,6,12,1,2,1");
   EXPECT_GE(elements.Count(), 2);
-  EXPECT_EQ(elements[0].Etype(), kEtypePoint);
-  EXPECT_EQ(elements[elements.Count() - 1].Etype(), kEtypeLine);
+  EXPECT_EQ(elements[0].Etype(), code(ElementType::Point));
+  EXPECT_EQ(elements[elements.Count() - 1].Etype(), code(ElementType::Line));
 
   TGeneratedInput source("POINT  ", '7', size_t{300} << 20, "\r\nPOINT  3,4,0,12,1\r\n");
   std::istream in(&source);
@@ -229,7 +229,7 @@ TEST_F(CadCdlTest, BadInputReadsWhatItCan) {
 TEST_F(CadCdlTest, FilesAreWrittenWithTheirNameAndAMissingOneReadsNothing) {
   ScratchDir dir;
   const std::string f = dir.File("drawing.cdl");
-  Add(elements, s, kEtypePoint, Red, {1, 2});
+  Add(elements, s, code(ElementType::Point), Red, {1, 2});
   std::string error;
   ASSERT_TRUE(WriteCdl(f, elements, s, &error)) << error;
   EXPECT_EQ(s.cdl_filename, f);

@@ -43,20 +43,20 @@ std::string Entities(std::vector<std::string> Lines) {
 }
 
 TEST_F(CadDxfTest, NothingWritableGivesTheEightLineFile) {
-  Add(elements, s, kEtypeText, Red, {1, 2});
-  Add(elements, s, kEtypeRectangle, Red, {1, 2, 0, 3, 4});
+  Add(elements, s, code(ElementType::Text), Red, {1, 2});
+  Add(elements, s, code(ElementType::Rectangle), Red, {1, 2, 0, 3, 4});
   EXPECT_EQ(Written(), ReadBytes(Fixture("empty.dxf")));
 }
 
 TEST_F(CadDxfTest, ARedLineIsWrittenExactly) {
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0});
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 10, 5.5, 0});
   EXPECT_EQ(Written(), ReadBytes(Fixture("red-line.dxf")));
 }
 
 TEST_F(CadDxfTest, EachTypeIsWrittenWithItsGroups) {
-  Add(elements, s, kEtypePoint, Lime, {1, 2, 3}, 7);
-  Add(elements, s, kEtypeArc, Black, {1, 2, 0, 5, 10, 100.123456}, 2);
-  AddElement(elements, s, kEtypeCircle, Silver, 4, 5, 0, 2.5, 0, 0, 0, 0, 3, intptr_t{0}, 1);
+  Add(elements, s, code(ElementType::Point), Lime, {1, 2, 3}, 7);
+  Add(elements, s, code(ElementType::Arc), Black, {1, 2, 0, 5, 10, 100.123456}, 2);
+  AddElement(elements, s, code(ElementType::Circle), Silver, 4, 5, 0, 2.5, 0, 0, 0, 0, 3, intptr_t{0}, 1);
   EXPECT_EQ(Written(),
             Entities({"POINT", "8",  "7",  "10",     "1.0", "20", "2.0",  "30",  "3.0",
                       "62",    "3",  "0",  "ARC",    "8",   "2",  "10",   "1.0", "20",
@@ -66,9 +66,9 @@ TEST_F(CadDxfTest, EachTypeIsWrittenWithItsGroups) {
 }
 
 TEST_F(CadDxfTest, DeletedHiddenAndNonFiniteElementsAreNotWritten) {
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 1, 1, 0}, 1);
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 2, 2, 0}, 2);
-  Add(elements, s, kEtypePoint, Red, {5, 5}, 1);
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 1, 1, 0}, 1);
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 2, 2, 0}, 2);
+  Add(elements, s, code(ElementType::Point), Red, {5, 5}, 1);
   elements[0].SetDeleted(true);
   s.visible_layer[2] = false;
   elements[2].SetCoord(1, std::numeric_limits<double>::quiet_NaN());
@@ -99,7 +99,7 @@ TEST_F(CadDxfTest, ReadsPolylinesClosedOpenAndThreeDimensionalAndSkipsWhatItDoes
   ASSERT_TRUE(ReadDxf(Fixture("polylines.dxf"), elements, s, Black, &error)) << error;
   EXPECT_EQ(s.cdl_filename, Fixture("polylines.dxf"));
   const auto line = [](int32_t layer, std::vector<double> c, TAlphaColor colour = Lime) {
-    return TShape{kEtypeLine, colour, layer, 1, 1, c};
+    return TShape{code(ElementType::Line), colour, layer, 1, 1, c};
   };
   // The closed polyline and its closing segment; the open one has no phantom line from its
   // SEQEND; the closed 3D polyline (flags 9) closes too; the TEXT saying "LINE" and the
@@ -117,12 +117,12 @@ TEST_F(CadDxfTest, RightAlignedCodesLayersLinetypesAndColours) {
   Read(CrLf({"  0", "LINE", "  8", "0",  "  6", "DASHED", " 62",   "  0", " 10",     "1.5 ", " 20",
              " 2",  "11",   "3",   "21", "4",   "  0",    "POINT", "8",   "Outline", "6",    "3",
              "10",  "9",    "20",  "8",  "30",  "7",      "62",    "256", "0",       "EOF"}));
-  ExpectShapes(elements, {{kEtypeLine, Silver, 1, 1, 1, {1.5, 2, 0, 3, 4, 0}},
-                          {kEtypePoint, Lime, 1, 0, 1, {9, 8, 7, 0, 0, 0}}});
+  ExpectShapes(elements, {{code(ElementType::Line), Silver, 1, 1, 1, {1.5, 2, 0, 3, 4, 0}},
+                          {code(ElementType::Point), Lime, 1, 0, 1, {9, 8, 7, 0, 0, 0}}});
   Read(CrLf({"0", "CIRCLE", "8", "12", "6", "4", "62", "0", "10", "1", "20", "2", "40", "3", "0",
              "EOF"}),
        White);
-  ExpectShapes(elements, {{kEtypeArc, Black, 12, 4, 1, {1, 2, 0, 3, 0, 360}}});
+  ExpectShapes(elements, {{code(ElementType::Arc), Black, 12, 4, 1, {1, 2, 0, 3, 0, 360}}});
 }
 
 TEST_F(CadDxfTest, ExtrusionsPickTheViewAndStoreItsPlaneOnce) {
@@ -144,13 +144,13 @@ TEST_F(CadDxfTest, ExtrusionsPickTheViewAndStoreItsPlaneOnce) {
   lines.push_back("EOF");
   s.arc_view[2].Defined = s.arc_view[3].Defined = false;
   Read(CrLf(lines));
-  ExpectShapes(elements, {{kEtypeArc, Lime, 1, 1, 2, {5, 0, 0, 2, 0, 90}},
-                          {kEtypeArc, Lime, 1, 1, 3, {5, 0, 0, 2, 0, 90}},
+  ExpectShapes(elements, {{code(ElementType::Arc), Lime, 1, 1, 2, {5, 0, 0, 2, 0, 90}},
+                          {code(ElementType::Arc), Lime, 1, 1, 3, {5, 0, 0, 2, 0, 90}},
                           // seen from below: mirrored into the top view
-                          {kEtypeArc, Lime, 1, 1, 1, {-5, 0, 0, 2, 90, 180}},
-                          {kEtypeArc, Lime, 1, 1, 5, {5, 0, 0, 2, 0, 90}},
-                          {kEtypeArc, Lime, 1, 1, 6, {5, 0, 0, 2, 0, 90}},
-                          {kEtypeArc, Lime, 1, 1, 1, {5, 0, 0, 2, 0, 90}}});
+                          {code(ElementType::Arc), Lime, 1, 1, 1, {-5, 0, 0, 2, 90, 180}},
+                          {code(ElementType::Arc), Lime, 1, 1, 5, {5, 0, 0, 2, 0, 90}},
+                          {code(ElementType::Arc), Lime, 1, 1, 6, {5, 0, 0, 2, 0, 90}},
+                          {code(ElementType::Arc), Lime, 1, 1, 1, {5, 0, 0, 2, 0, 90}}});
   using Rows = std::array<std::array<double, 3>, 3>;
   EXPECT_TRUE(s.arc_view[2].Defined);
   EXPECT_EQ(s.arc_view[2].Rows, (Rows{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}));
@@ -178,10 +178,10 @@ TEST_F(CadDxfTest, MirroredArcAnglesStayOnTheCircleWhateverTheirRange) {
 }
 
 TEST_F(CadDxfTest, EveryWrittenTypeReadsBack) {
-  Add(elements, s, kEtypePoint, Red, {1.23456, -2.5, 3}, 4);
-  Add(elements, s, kEtypeLine, Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 2);
-  Add(elements, s, kEtypeArc, Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252, 21);
-  AddElement(elements, s, kEtypeCircle, Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
+  Add(elements, s, code(ElementType::Point), Red, {1.23456, -2.5, 3}, 4);
+  Add(elements, s, code(ElementType::Line), Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 2);
+  Add(elements, s, code(ElementType::Arc), Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252, 21);
+  AddElement(elements, s, code(ElementType::Circle), Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
   const std::string text = Written();
   TElements back;
   TSettings s2;
@@ -190,15 +190,15 @@ TEST_F(CadDxfTest, EveryWrittenTypeReadsBack) {
   // Four decimals; the linetype is not carried (it reads 1; points have none); a circle
   // comes back as a full arc.
   ExpectShapes(back,
-               {{kEtypePoint, Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
-                {kEtypeLine, Blue, 7, 1, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
-                {kEtypeArc, Yellow, 252, 1, 1, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
-                {kEtypeArc, Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
+               {{code(ElementType::Point), Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
+                {code(ElementType::Line), Blue, 7, 1, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
+                {code(ElementType::Arc), Yellow, 252, 1, 1, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
+                {code(ElementType::Arc), Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
                1E-12);
 }
 
 TEST_F(CadDxfTest, MergeKeepsTheElementsAndAMissingFileChangesNothing) {
-  Add(elements, s, kEtypePoint, Red, {1, 2});
+  Add(elements, s, code(ElementType::Point), Red, {1, 2});
   s.merge_cad = true;
   Read(ReadBytes(Fixture("red-line.dxf")));
   EXPECT_EQ(elements.Count(), 2);
@@ -247,8 +247,8 @@ TEST_F(CadDxfTest, ALineOfHalfAGigabyteIsCutNotHeld) {
   std::istream in(&source);
   ASSERT_TRUE(ReadDxf(in, elements, s, Black));
   // The cut value is still beyond a double: it reads 0; the lines after it read normally.
-  ExpectShapes(elements, {{kEtypePoint, Lime, 1, 0, 1, {0, 2, 0, 0, 0, 0}},
-                          {kEtypeLine, Lime, 1, 1, 1, {0, 0, 0, 3, 0, 0}}});
+  ExpectShapes(elements, {{code(ElementType::Point), Lime, 1, 0, 1, {0, 2, 0, 0, 0, 0}},
+                          {code(ElementType::Line), Lime, 1, 1, 1, {0, 0, 0, 3, 0, 0}}});
 }
 
 TEST_F(CadDxfTest, AHugeLayerNumberGoesToTheFallbackLayerAndAHugeCoordinateIsDropped) {

@@ -56,13 +56,13 @@ std::vector<std::string> Records(const std::string& Text) {
 
 TEST_F(CadIgesTest, OneRedLineGivesTheTenRecordFile) {
   s.cdl_filename = "red-line.igs";
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0}, 1, 0);
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 10, 5.5, 0}, 1, 0);
   EXPECT_EQ(Written(), ReadBytes(Fixture("red-line.igs")));
 }
 
 TEST_F(CadIgesTest, NothingWritableGivesSevenRecords) {
   s.cdl_filename = std::string(30, 'a') + std::string(70, 'b');
-  Add(elements, s, kEtypeText, Red, {1, 2});
+  Add(elements, s, code(ElementType::Text), Red, {1, 2});
   const auto r = Records(Written());
   ASSERT_EQ(r.size(), 7u);
   EXPECT_EQ(r[0], std::string(70, 'b') + "  S0000001");
@@ -75,9 +75,9 @@ TEST_F(CadIgesTest, NothingWritableGivesSevenRecords) {
 TEST_F(CadIgesTest, MillimetresAndEveryEntity) {
   s.metric_machine = true;
   s.cdl_filename = "m.igs";
-  Add(elements, s, kEtypePoint, Navy, {1, 2, 3}, 7);
-  Add(elements, s, kEtypeArc, Teal, {1, 2, 3, 10, 0, 90}, 200, 22);
-  AddElement(elements, s, kEtypeCircle, Black, 4, 5, 6, 2.5, 0, 0, 0, 3, 9, intptr_t{0}, 1);
+  Add(elements, s, code(ElementType::Point), Navy, {1, 2, 3}, 7);
+  Add(elements, s, code(ElementType::Arc), Teal, {1, 2, 3, 10, 0, 90}, 200, 22);
+  AddElement(elements, s, code(ElementType::Circle), Black, 4, 5, 6, 2.5, 0, 0, 0, 3, 9, intptr_t{0}, 1);
   const auto r = Records(Written());
   ASSERT_EQ(r.size(), 16u);
   EXPECT_EQ(r[1], Rec("1H,,1H;,,,6HKESTRA,1H1,16,8,24,8,56,,1.,2,2HMM,1,0.01,", "G0000001"));
@@ -103,9 +103,9 @@ TEST_F(CadIgesTest, MillimetresAndEveryEntity) {
 
 TEST_F(CadIgesTest, LongParameterDataGoesOnOverRecordsOfSixtyFourColumns) {
   s.cdl_filename = "long.igs";
-  Add(elements, s, kEtypeLine, Red,
+  Add(elements, s, code(ElementType::Line), Red,
       {-123456.12346, -234567.12346, -345678.12346, -456789.12346, -567890.12346, -678901.12346});
-  Add(elements, s, kEtypePoint, Red, {1, 2, 3});
+  Add(elements, s, code(ElementType::Point), Red, {1, 2, 3});
   const auto r = Records(Written());
   ASSERT_EQ(r.size(), 14u);
   // The line's data starts at parameter record 2 and takes two of them.
@@ -126,20 +126,20 @@ TEST_F(CadIgesTest, LongParameterDataGoesOnOverRecordsOfSixtyFourColumns) {
   std::istringstream in(Written());
   ASSERT_TRUE(ReadIges(in, back, s2));
   ExpectShapes(
-      back, {{kEtypeLine,
+      back, {{code(ElementType::Line),
               Red,
               1,
               1,
               1,
               {-123456.1235, -234567.1235, -345678.1235, -456789.1235, -567890.1235, -678901.1235}},
-             {kEtypePoint, Red, 1, 1, 1, {1, 2, 3, 0, 0, 0}}});
+             {code(ElementType::Point), Red, 1, 1, 1, {1, 2, 3, 0, 0, 0}}});
 }
 
 TEST_F(CadIgesTest, HiddenAndDeletedElementsAreWrittenNowhere) {
   s.cdl_filename = "red-line.igs";
-  Add(elements, s, kEtypePoint, Red, {5, 5}, 2);
-  Add(elements, s, kEtypeLine, Red, {0, 0, 0, 10, 5.5, 0}, 1, 0);
-  Add(elements, s, kEtypeLine, Red, {1, 1, 0, 2, 2, 0}, 1, 0);
+  Add(elements, s, code(ElementType::Point), Red, {5, 5}, 2);
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 10, 5.5, 0}, 1, 0);
+  Add(elements, s, code(ElementType::Line), Red, {1, 1, 0, 2, 2, 0}, 1, 0);
   s.visible_layer[2] = false;
   // A deleted element is gone from the drawing, so it is not cut either.
   elements[2].SetDeleted(true);
@@ -167,16 +167,16 @@ TEST_F(CadIgesTest, TheRedLineReadsBack) {
   ASSERT_TRUE(ReadIges(Fixture("red-line.igs"), elements, s, &error)) << error;
   EXPECT_EQ(s.cdl_filename, Fixture("red-line.igs"));
   EXPECT_FALSE(s.metric_machine);
-  ExpectShapes(elements, {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 10, 5.5, 0}}});
+  ExpectShapes(elements, {{code(ElementType::Line), Red, 1, 1, 1, {0, 0, 0, 10, 5.5, 0}}});
 }
 
 TEST_F(CadIgesTest, EveryWrittenTypeReadsBack) {
   s.metric_machine = true;
-  Add(elements, s, kEtypePoint, Red, {1.23456, -2.5, 3}, 4);
-  Add(elements, s, kEtypeLine, Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 22);
-  Add(elements, s, kEtypeArc, Yellow, {100.55556, -3, 0.5, 25.4, 33.33333, 271.5}, 252, 21);
-  Add(elements, s, kEtypeArc, Lime, {0, 0, 0, 10, 0, 90}, 1, 1);
-  AddElement(elements, s, kEtypeCircle, Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
+  Add(elements, s, code(ElementType::Point), Red, {1.23456, -2.5, 3}, 4);
+  Add(elements, s, code(ElementType::Line), Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 22);
+  Add(elements, s, code(ElementType::Arc), Yellow, {100.55556, -3, 0.5, 25.4, 33.33333, 271.5}, 252, 21);
+  Add(elements, s, code(ElementType::Arc), Lime, {0, 0, 0, 10, 0, 90}, 1, 1);
+  AddElement(elements, s, code(ElementType::Circle), Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
   const std::string text = Written();
   TElements back;
   TSettings s2;
@@ -186,8 +186,8 @@ TEST_F(CadIgesTest, EveryWrittenTypeReadsBack) {
   const auto got = Shapes(back);
   ASSERT_EQ(got.size(), 5u);
   // Linetype 2 (22 is drawn like 2) survives as a dashed font; the rest read 1.
-  ExpectShape(got[0], {kEtypePoint, Red, 4, 1, 1, {1.2346, -2.5, 3, 0, 0, 0}}, 1E-12);
-  ExpectShape(got[1], {kEtypeLine, Blue, 7, 2, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}}, 1E-12);
+  ExpectShape(got[0], {code(ElementType::Point), Red, 4, 1, 1, {1.2346, -2.5, 3, 0, 0, 0}}, 1E-12);
+  ExpectShape(got[1], {code(ElementType::Line), Blue, 7, 2, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}}, 1E-12);
   // Arcs come back from their end points, written to four decimals: the same circle and
   // the same sweep, angles on the circle.
   const struct {
@@ -201,7 +201,7 @@ TEST_F(CadIgesTest, EveryWrittenTypeReadsBack) {
   for (const auto& a : arcs) {
     SCOPED_TRACE(a.i);
     const TShape& g = got[a.i];
-    EXPECT_EQ(g.Etype, kEtypeArc);
+    EXPECT_EQ(g.Etype, code(ElementType::Arc));
     EXPECT_EQ(g.Color, a.colour);
     EXPECT_EQ(g.Layer, a.layer);
     EXPECT_EQ(g.View, 1);
@@ -226,23 +226,23 @@ TEST_F(CadIgesTest, ParameterDataFoundThroughItsPointerAndJoinedOverRecords) {
   ASSERT_EQ(got.size(), 3u);
   // The line's data goes on over a second record; the note between the curves is not
   // read, nor is its second record, though that one starts with 110.
-  ExpectShape(got[0], {kEtypeLine, Blue, 1, 1, 1, {1.5, 2.5, 0, 10, 20, 0}});
-  EXPECT_EQ(got[1].Etype, kEtypeArc);
+  ExpectShape(got[0], {code(ElementType::Line), Blue, 1, 1, 1, {1.5, 2.5, 0, 10, 20, 0}});
+  EXPECT_EQ(got[1].Etype, code(ElementType::Arc));
   EXPECT_EQ(got[1].Color, Red);
   EXPECT_EQ(got[1].Layer, 7);
   EXPECT_EQ(got[1].Linetype, 2);
   EXPECT_NEAR(got[1].C[3], 10, 1E-9);
   EXPECT_NEAR(ArcSweep(kArcCounterClockwise, got[1].C[4], got[1].C[5]), 90, 1E-5);
-  ExpectShape(got[2], {kEtypePoint, White, 1, 1, 1, {3, 4, 5, 0, 0, 0}});
+  ExpectShape(got[2], {code(ElementType::Point), White, 1, 1, 1, {3, 4, 5, 0, 0, 0}});
 }
 
 TEST_F(CadIgesTest, MergeKeepsTheElements) {
-  Add(elements, s, kEtypePoint, Red, {7, 7});
+  Add(elements, s, code(ElementType::Point), Red, {7, 7});
   s.merge_cad = true;
   Read(ReadBytes(Fixture("red-line.igs")));
   ASSERT_EQ(elements.Count(), 2);
-  EXPECT_EQ(elements[0].Etype(), kEtypePoint);
-  EXPECT_EQ(elements[1].Etype(), kEtypeLine);
+  EXPECT_EQ(elements[0].Etype(), code(ElementType::Point));
+  EXPECT_EQ(elements[1].Etype(), code(ElementType::Line));
   EXPECT_DOUBLE_EQ(elements[1].Coord(4), 10);
 }
 
@@ -268,10 +268,10 @@ TEST_F(CadIgesTest, BadInputReadsWhatItCan) {
       {"a directory entry cut short", first(6), {}},
       {"a D before text reads 0",
        with_line_data("110,.0,.0,.0,1D?x,5.5,.0;", "3P0000002"),
-       {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 0, 5.5, 0}}}},
+       {{code(ElementType::Line), Red, 1, 1, 1, {0, 0, 0, 0, 5.5, 0}}}},
       {"a number beyond a double reads 0",
        with_line_data("110,.0,.0,.0,9D999,5.5,.0;", "3P0000002"),
-       {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 0, 5.5, 0}}}},
+       {{code(ElementType::Line), Red, 1, 1, 1, {0, 0, 0, 0, 5.5, 0}}}},
       {"a coordinate beyond the drawing drops the element",
        with_line_data("110,.0,.0,.0,5D9,5.5,.0;", "3P0000002"),
        {}},
@@ -280,8 +280,8 @@ TEST_F(CadIgesTest, BadInputReadsWhatItCan) {
        {}},
       {"parameter data that ends with the file",
        first(8) + Rec("110,1,2,3,", "3P0000002"),
-       {{kEtypeLine, Red, 1, 1, 1, {1, 2, 3, 0, 0, 0}}}},
-      {"LF ends", Join(records, "\n"), {{kEtypeLine, Red, 1, 1, 1, {0, 0, 0, 10, 5.5, 0}}}},
+       {{code(ElementType::Line), Red, 1, 1, 1, {1, 2, 3, 0, 0, 0}}}},
+      {"LF ends", Join(records, "\n"), {{code(ElementType::Line), Red, 1, 1, 1, {0, 0, 0, 10, 5.5, 0}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

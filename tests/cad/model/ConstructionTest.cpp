@@ -159,19 +159,19 @@ TEST_F(ConstructionTest, LayerViewAndLinetypeAreNormalised) {
 }
 
 TEST_F(ConstructionTest, TextTakesTheTextAndHighlightZero) {
-  const int32_t text = canvas.AddElement(elements, kEtypeText, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1,
+  const int32_t text = canvas.AddElement(elements, code(ElementType::Text), 0, 1, 2, 0, 0, 0, 0, 0, 0, 1,
                                          std::string("Label"), 1);
   EXPECT_EQ(elements[text].text(), "Label");
   EXPECT_EQ(elements[text].Highlight(), 0);
   const int32_t numbered =
-      canvas.AddElement(elements, kEtypeText, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, intptr_t{7}, 1);
+      canvas.AddElement(elements, code(ElementType::Text), 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, intptr_t{7}, 1);
   EXPECT_EQ(elements[numbered].text(), "");
   EXPECT_EQ(elements[numbered].Highlight(), 0);
   const int32_t line =
-      canvas.AddElement(elements, kEtypeLine, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, intptr_t{300}, 1);
+      canvas.AddElement(elements, code(ElementType::Line), 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, intptr_t{300}, 1);
   EXPECT_EQ(elements[line].Highlight(), 44);
   const int32_t empty =
-      canvas.AddElement(elements, kEtypeEmpty, 0xFF, 1, 2, 3, 4, 5, 6, 0, 0, 9, intptr_t{0}, 3);
+      canvas.AddElement(elements, code(ElementType::Empty), 0xFF, 1, 2, 3, 4, 5, 6, 0, 0, 9, intptr_t{0}, 3);
   EXPECT_EQ(elements[empty].Etype(), 0);
   EXPECT_EQ(elements[empty].Coord(1), 0);
   EXPECT_EQ(elements[empty].Layer(), 0);

@@ -277,7 +277,7 @@ TEST_F(PickTest, PickReportsEndsMiddleAndClosestPoint) {
 }
 
 TEST_F(PickTest, LeaderIsPickedBetweenItsTwoPoints) {
-  canvas.AddElement(canvas.Elements(), kEtypeLeader, 0, 0, 0, 10, 0, 0, 0, 0, 0, 1, intptr_t{0}, 1);
+  canvas.AddElement(canvas.Elements(), code(ElementType::Leader), 0, 0, 0, 10, 0, 0, 0, 0, 0, 1, intptr_t{0}, 1);
   const auto hit = At(4, 0.5);
   ASSERT_TRUE(hit);
   ExpectPoint(hit->NearEnd, 0, 0, 0);

@@ -346,9 +346,9 @@ TEST(ViewTest, PaintModesSelectElements) {
   canvas.MakePoint(0, 0, 0);                // layer 1, group copy
   canvas.MakePoint(0, 0, 0);                // layer 1, deleted
   TElement& odd = canvas.Elements().Add();  // layer 0
-  odd.SetEtype(kEtypePoint);
+  odd.SetEtype(code(ElementType::Point));
   TElement& outside = canvas.Elements().Add();
-  outside.SetEtype(kEtypePoint);
+  outside.SetEtype(code(ElementType::Point));
   outside.SetLayer(300);
   canvas.Elements()[1].SetHighlight(2);
   canvas.Elements()[2].SetHighlight(5);

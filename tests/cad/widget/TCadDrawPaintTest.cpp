@@ -65,7 +65,7 @@ TEST_F(PaintTest, ALineIsPaintedInItsColourOverTheBackground) {
 TEST_F(PaintTest, HiddenLayersAndErasedElementsLeaveTheBackground) {
   line(10, 50, 90, 50, kWhite, 0, 3);
   const int erased = line(10, 20, 90, 20, kWhite);
-  canvas->Elements()[erased].SetHighlight(kHighlightErasing);
+  canvas->Elements()[erased].SetHighlight(code(HighlightState::Erasing));
   canvas->CadSettings().visible_layer[3] = false;
   fit();
   EXPECT_EQ(count_pixels(canvas->Picture(), kBlack), 400 * 300);
@@ -115,7 +115,7 @@ TEST_F(PaintTest, ArcsRunCounterClockwiseFromStartToEnd) {
 TEST_F(PaintTest, PaintModesSelectWhatARedrawPaints) {
   line(10, 50, 90, 50, kWhite);
   const int member = line(10, 20, 90, 20, kWhite);
-  canvas->Elements()[member].SetHighlight(kHighlightGroup);
+  canvas->Elements()[member].SetHighlight(code(HighlightState::Group));
   fit();
   canvas->CadSettings().redraw_mode = 2;
   canvas->Redraw();
@@ -136,13 +136,13 @@ TEST_F(PaintTest, NonFiniteCoordinatesAreNeverPainted) {
   line(10, 50, 90, 50, kWhite);
   fit();
   TElement& bad = canvas->Elements().Add();
-  bad.SetEtype(kEtypeLine);
+  bad.SetEtype(code(ElementType::Line));
   bad.SetLayer(1);
   bad.SetLineColor(0xFFFF0000);
   bad.SetCoord(1, nan);
   bad.SetCoord(4, inf);
   TElement& far = canvas->Elements().Add();
-  far.SetEtype(kEtypeArc);
+  far.SetEtype(code(ElementType::Arc));
   far.SetLayer(1);
   far.SetLineColor(0xFFFF0000);
   far.SetCoord(4, 1e300);

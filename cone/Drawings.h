@@ -1,0 +1,42 @@
+// The two drawings of the program, built on the canvas model so that they run, and are
+// tested, without a window: the dimensioned flat pattern (the result canvas) and the
+// nested patterns on the sheet (the sheet canvas).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cad/model/CadDrawModel.h"
+#include "cone/CalculationState.h"
+#include "geom/CadDrawTypes.h"
+
+class TCadCalc;
+
+// The program's two canvases, by the numbers the window and its commands use.
+enum class DrawingCanvas : int { Result = 1, Sheet = 2 };
+
+// Layers of the drawings.
+inline constexpr int32_t kPatternLayer = 1;
+inline constexpr int32_t kDimensionLayer = 2;
+inline constexpr int32_t kOverlapLayer = 3;
+
+struct DrawingColors {
+  TAlphaColor pattern = 0, sheet_pattern = 0, dimension = 0, angle = 0, overlap = 0;
+};
+
+// Patterns drawn per sheet layout at most; the counts are exact beyond it.
+inline constexpr int64_t kMaxPatternsDrawn = 5000;
+
+// Replaces the canvas's elements with the dimensioned flat pattern of the solved `state`
+// and fills the state's pattern sizes. Returns false, with the reason in `message`, when
+// the pattern cannot be drawn (nothing is then drawn).
+bool build_result_drawing(TCadDrawModel& canvas, CalculationState& state,
+                          const DrawingColors& colors, std::string& message);
+
+// Adds both sheet layouts to the canvas (as entered left of the origin, turned right of it)
+// and sets the state's counts; a sheet without a size counts 0 and draws nothing. Each
+// message the window must show is appended to `messages`, in order.
+void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
+                         const DrawingColors& colors, TCadCalc& calc,
+                         std::vector<std::string>& messages);

@@ -1,0 +1,126 @@
+// The sheet drawing: the sheet as entered (left of the origin) and turned (right of it),
+// each filled with the grid of patterns that the nesting arithmetic lays out.
+#include <cmath>
+
+#include "calc/CadCalc.h"
+#include "cone/ConeSolver.h"
+#include "cone/Drawings.h"
+#include "cone/Nesting.h"
+#include "geom/CadCodes.h"
+
+namespace {
+
+constexpr TAlphaColor kSheetFill = 0xFFF0F0F0;
+constexpr TAlphaColor kSheetLine = 0xFF0000FF;
+
+double cos_deg(double a) { return std::cos(a / kAppDegrees); }
+double sin_deg(double a) { return std::sin(a / kAppDegrees); }
+
+class SheetPen {
+ public:
+  SheetPen(TCadDrawModel& canvas, const CalculationState& state, const DrawingColors& colors)
+      : canvas_(canvas), state_(state), colors_(colors) {}
+
+  void line(TAlphaColor color, double x1, double y1, double x2, double y2) {
+    canvas_.CadSettings().CurrentColor = color;
+    canvas_.MakeLine(x1, y1, 0, x2, y2, 0);
+  }
+
+  // The filled sheet and its four edges; the sheet's right edge stands at `right_edge`.
+  void sheet(double sheet_width, double sheet_height, double right_edge) {
+    const double centre_x = right_edge <= 0 ? -sheet_width / 2 : sheet_width / 2;
+    const double centre_y = sheet_height / 2;
+    canvas_.MakeRectangle(centre_x, centre_y, sheet_width, sheet_height, kSheetFill, kSheetLine);
+    const double left = centre_x - sheet_width / 2, right = centre_x + sheet_width / 2;
+    const double bottom = 0, top = sheet_height;
+    line(kSheetLine, left, bottom, right, bottom);
+    line(kSheetLine, left, bottom, left, top);
+    line(kSheetLine, right, top, right, bottom);
+    line(kSheetLine, right, top, left, top);
+  }
+
+  // One pattern with its arcs' centre at (centre_x, centre_y).
+  void pattern(double centre_x, double centre_y) {
+    const double r = state_.small_radius, R = state_.large_radius, sector = state_.flat_angle;
+    if (r >= R || sector < 1) return;
+    const double s = 90 - sector / 2, e = 90 + sector / 2;
+    arc(kPatternLayer, centre_x, centre_y, s, e, R);
+    arc(kOverlapLayer, centre_x, centre_y, s, e, r);
+    const double cs = cos_deg(s), ss = sin_deg(s);
+    const TAlphaColor c = colors_.sheet_pattern;
+    line(c, centre_x + r * cs, centre_y + r * ss, centre_x + R * cs, centre_y + R * ss);
+    line(c, centre_x - r * cs, centre_y + r * ss, centre_x - R * cs, centre_y + R * ss);
+    if (state_.overlap > 0) {
+      const TDPoint& po = state_.outer_overlap_point;
+      const TDPoint& pi = state_.inner_overlap_point;
+      const TAlphaColor o = colors_.overlap;
+      line(o, centre_x + po.x, centre_y + po.y, centre_x + pi.x, centre_y + pi.y);
+      line(o, centre_x - po.x, centre_y + po.y, centre_x - pi.x, centre_y + pi.y);
+    }
+  }
+
+  void text(double x, double y, const std::string& s) { canvas_.MakeText(x, y, s); }
+
+ private:
+  void arc(int32_t layer, double centre_x, double centre_y, double start, double end,
+           double radius) {
+    canvas_.CadSettings().current_layer = layer;
+    canvas_.CadSettings().CurrentColor = colors_.sheet_pattern;
+    canvas_.MakeArc(code(ElementView::Top), centre_x, centre_y, 0, radius, start, end);
+  }
+
+  TCadDrawModel& canvas_;
+  const CalculationState& state_;
+  const DrawingColors& colors_;
+};
+
+// One layout on a sheet of sheet_width x sheet_height whose right edge stands at
+// `right_edge`; returns the exact count.
+int64_t lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& calc,
+                      double sheet_width, double sheet_height, double layout_width,
+                      double check_height, double right_edge, std::vector<std::string>& messages) {
+  const PatternGeometry g = pattern_geometry(state);
+  const SheetPlan plan = plan_sheet(g, sheet_width, sheet_height, layout_width, check_height, calc);
+  if (!plan.defined) {
+    pen.text(sheet_width / 2, sheet_height / 2, cone_messages::kNoCones);
+    messages.emplace_back(cone_messages::kNoCones);
+    return 0;
+  }
+  pen.sheet(sheet_width, sheet_height, right_edge);
+  // Columns right to left, rows bottom to top, as many as the drawing limit allows.
+  int64_t drawn = 0;
+  for (int64_t i = 0; i < plan.columns && drawn < kMaxPatternsDrawn; ++i)
+    for (int64_t j = 0; j < plan.rows && drawn < kMaxPatternsDrawn; ++j, ++drawn) {
+      const TDPoint c = plan.centre(i, j, right_edge, g);
+      pen.pattern(c.x, c.y);
+    }
+  const int64_t count = plan.count();
+  if (count > drawn) {
+    // Said on the sheet itself, above its left corner, so a partial drawing is never
+    // mistaken for the whole layout.
+    const double left = right_edge <= 0 ? -sheet_width : 0;
+    pen.text(left, sheet_height + sheet_height / 20,
+             "Drawing shows " + std::to_string(drawn) + " of " + std::to_string(count) +
+                 " patterns");
+  }
+  return count;
+}
+
+}  // namespace
+
+void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
+                         const DrawingColors& colors, TCadCalc& calc,
+                         std::vector<std::string>& messages) {
+  state.count_upright = state.count_turned = 0;
+  const double width = state.sheet_width, height = state.sheet_height;
+  if (width <= 0 || height <= 0) return;
+  SheetPen pen(canvas, state, colors);
+  const PatternGeometry g = pattern_geometry(state);
+  const double layout_width = nesting_layout_width(g);
+  const double check_height = nesting_check_height(g);
+  state.count_upright =
+      lay_out_sheet(pen, state, calc, width, height, layout_width, check_height, 0, messages);
+  if (width != height)
+    state.count_turned = lay_out_sheet(pen, state, calc, height, width, layout_width,
+                                       check_height, height, messages);
+}
