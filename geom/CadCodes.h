@@ -56,13 +56,26 @@ enum class PaintMode : int32_t {
   VisibleLayers = 1,
   GroupMembers = 2,
   GroupCopies = 3,
-  Preview = 4,  // visible layers, the first kPreviewElementCount only
+  Preview = 4,      // visible layers, the first kPreviewElementCount only
   FirstLayer = 10,  // 10 to 100: layer mode - 9 alone
   LastLayer = 100,
 };
 
 // The file formats of SaveToFile and LoadFromFile (TSettings::cad_type, stored in ini files).
 enum class CadFileType : int32_t { Cdl = 1, Dxf = 2, Iges = 3 };
+
+// Pick filter codes as TSettings::pick_filter stores them (TDFilter names six of them).
+enum class PickFilterCode : int32_t {
+  All = 0,
+  Points = 1,
+  Lines = 2,
+  Arcs = 3,
+  Texts = 5,
+  Arrows = 6,
+  LinesArcs = 8,
+  PointsLines = 10,
+  PointsArcs = 11,
+};
 
 // Highlight states of an element (TElement::Highlight).
 enum class HighlightState : int32_t {

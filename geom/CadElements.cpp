@@ -147,7 +147,9 @@ void TElement::Draw() const {
     case ElementType::Arc:
       canvas->DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype, Fview);
       break;
-    case ElementType::Circle: canvas->drawcircle2(c(1), c(2), c(3), c(4), color, Flinetype, Fview); break;
+    case ElementType::Circle:
+      canvas->drawcircle2(c(1), c(2), c(3), c(4), color, Flinetype, Fview);
+      break;
     case ElementType::Text:
       canvas->drawtext(c(1), c(2), c(3), c(4), FLineColor, Flinetype, Fview, text());
       break;
@@ -159,8 +161,8 @@ void TElement::Draw() const {
                           Flinetype, Fview);
       break;
     case ElementType::Rectangle: {
-      constexpr int32_t kFilledView = 100;
-      canvas->DrawRectangle(c(1), c(2), c(4), c(5), FLineColor, FFillColor, Flinetype, kFilledView);
+      canvas->DrawRectangle(c(1), c(2), c(4), c(5), FLineColor, FFillColor, Flinetype,
+                            code(ElementView::Filled));
       break;
     }
     case ElementType::Candle:

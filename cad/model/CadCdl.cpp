@@ -147,15 +147,17 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
   if (Has(Line, "SPLINE")) return;
   if (Has(Line, "VLINE")) {
     parse();
-    AddElement(Elements, Settings, code(ElementType::Line), colour(8), f.Field(1), f.Field(2), f.Field(3),
-               f.Field(4), f.Field(5), f.Field(6), 0, f.IntField(10), layer(9), normal, 1);
+    AddElement(Elements, Settings, code(ElementType::Line), colour(8), f.Field(1), f.Field(2),
+               f.Field(3), f.Field(4), f.Field(5), f.Field(6), 0, f.IntField(10), layer(9), normal,
+               1);
     return;
   }
   if (Has(Line, "LINETYPE")) return;
   if (Has(Line, "LINE")) {
     parse();
-    AddElement(Elements, Settings, code(ElementType::Line), colour(7), f.Field(1), f.Field(2), f.Field(3),
-               f.Field(4), f.Field(5), f.Field(6), 0, f.IntField(9), layer(8), normal, 1);
+    AddElement(Elements, Settings, code(ElementType::Line), colour(7), f.Field(1), f.Field(2),
+               f.Field(3), f.Field(4), f.Field(5), f.Field(6), 0, f.IntField(9), layer(8), normal,
+               1);
   }
   if (Has(Line, "ARC")) {
     parse();
@@ -163,8 +165,9 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
     if (r > 0) {
       double ea = f.Field(6);
       if (std::fabs(ea) < kZeroEndAngle) ea = 0;
-      AddElement(Elements, Settings, code(ElementType::Arc), colour(8), f.Field(1), f.Field(2), f.Field(3), r,
-                 f.Field(5), ea, 0, f.IntField(10), layer(9), normal, ViewOrTop(f.IntField(7)));
+      AddElement(Elements, Settings, code(ElementType::Arc), colour(8), f.Field(1), f.Field(2),
+                 f.Field(3), r, f.Field(5), ea, 0, f.IntField(10), layer(9), normal,
+                 ViewOrTop(f.IntField(7)));
     }
   }
   if (Has(Line, "CIRCLE")) {
@@ -180,20 +183,20 @@ void ReadRecord(std::string_view Line, TCadFields& f, TElements& Elements, TSett
         case 4: c = {-x, y, -z}; break;
         default: break;
       }
-      AddElement(Elements, Settings, code(ElementType::Arc), colour(6), c.x, c.y, c.z, r, 0, kFullCircle, 0,
-                 f.IntField(8), layer(7), normal, view);
+      AddElement(Elements, Settings, code(ElementType::Arc), colour(6), c.x, c.y, c.z, r, 0,
+                 kFullCircle, 0, f.IntField(8), layer(7), normal, view);
     }
   }
   if (Has(Line, "VPOINT")) {
     parse();
-    AddElement(Elements, Settings, code(ElementType::Point), colour(5), f.Field(1), f.Field(2), f.Field(3), 0, 0,
-               0, 0, 0, layer(6), normal, 1);
+    AddElement(Elements, Settings, code(ElementType::Point), colour(5), f.Field(1), f.Field(2),
+               f.Field(3), 0, 0, 0, 0, 0, layer(6), normal, 1);
     return;
   }
   if (Has(Line, "POINT")) {
     parse();
-    AddElement(Elements, Settings, code(ElementType::Point), colour(4), f.Field(1), f.Field(2), f.Field(3), 0, 0,
-               0, 0, 0, layer(5), normal, 1);
+    AddElement(Elements, Settings, code(ElementType::Point), colour(4), f.Field(1), f.Field(2),
+               f.Field(3), 0, 0, 0, 0, 0, layer(5), normal, 1);
   }
 }
 

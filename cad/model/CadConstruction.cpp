@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t kMinLayer = 1;
 constexpr int32_t kMaxLayer = 254;
-constexpr int32_t kMinView = 1;
+constexpr int32_t kMinView = code(ElementView::Top);
 // An arc sweeping more than this counts with its whole circle.
 constexpr double kHalfTurn = 180;
 

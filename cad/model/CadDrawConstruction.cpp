@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kDefaultView = 1;
+constexpr int32_t kDefaultView = code(ElementView::Top);
 constexpr intptr_t kNoHighlight = 0;
 // Coordinates within this of each other count as equal for duplicates.
 constexpr double kDuplicateTolerance = 0.0005;
@@ -62,7 +62,9 @@ void ElementEnds(const TElement& e, TDPoint& start, TDPoint& end) {
   }
 }
 
-bool Chainable(const TElement& e) { return e.Type() == ElementType::Line || e.Type() == ElementType::Arc; }
+bool Chainable(const TElement& e) {
+  return e.Type() == ElementType::Line || e.Type() == ElementType::Arc;
+}
 
 }  // namespace
 
@@ -98,8 +100,8 @@ int32_t TCadDrawModel::MakeLineX(const TDLine& line1) {
 int32_t TCadDrawModel::MakeArc(int32_t view, double x, double Y, double Z, double radius,
                                double StartAngle, double EndAngle) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, code(ElementType::Arc), s.CurrentColor, x, Y, Z, radius, StartAngle, EndAngle, 0,
-                    s.current_linetype, s.current_layer, kNoHighlight, view);
+  return AddElement(*FElements, code(ElementType::Arc), s.CurrentColor, x, Y, Z, radius, StartAngle,
+                    EndAngle, 0, s.current_linetype, s.current_layer, kNoHighlight, view);
 }
 
 int32_t TCadDrawModel::MakeArcX(const TDArc& Arc1) {
@@ -111,9 +113,9 @@ int32_t TCadDrawModel::MakeRectangle(double center_x, double center_y, double re
                                      double rect_height, TAlphaColor Fillcolor,
                                      TAlphaColor LineColor) {
   const TSettings& s = *FSettings;
-  return AddElement(*FElements, code(ElementType::Rectangle), LineColor, center_x, center_y, 0, rect_width,
-                    rect_height, 0, Fillcolor, s.current_linetype, s.current_layer, kNoHighlight,
-                    kDefaultView);
+  return AddElement(*FElements, code(ElementType::Rectangle), LineColor, center_x, center_y, 0,
+                    rect_width, rect_height, 0, Fillcolor, s.current_linetype, s.current_layer,
+                    kNoHighlight, kDefaultView);
 }
 
 int32_t TCadDrawModel::MakeText(double x1, double y1, const std::string& s) {
@@ -185,7 +187,8 @@ void TCadDrawModel::RotateGroup(double angle, double CenterX, double CenterY, in
         default: continue;
       }
       AddElement(*FElements, e.Etype(), e.LineColor(), c[0], c[1], c[2], c[3], c[4], c[5],
-                 e.FillColor(), e.linetype(), e.Layer(), intptr_t{code(HighlightState::Copy)}, e.view());
+                 e.FillColor(), e.linetype(), e.Layer(), intptr_t{code(HighlightState::Copy)},
+                 e.view());
     }
     if (!leave) {
       e.SetHighlight(code(HighlightState::Erasing));
@@ -231,7 +234,8 @@ void TCadDrawModel::ShiftGroup(double X, double Y, double Z, int32_t NumberOfTim
         default: continue;
       }
       AddElement(*FElements, e.Etype(), e.LineColor(), c[0], c[1], c[2], c[3], c[4], c[5],
-                 e.FillColor(), linetype, e.Layer(), intptr_t{code(HighlightState::Copy)}, e.view());
+                 e.FillColor(), linetype, e.Layer(), intptr_t{code(HighlightState::Copy)},
+                 e.view());
     }
   }
   if (leave) return;
@@ -350,8 +354,8 @@ void TCadDrawModel::MakeElementChain(TElement& StartElement, const TElement* End
     for (int32_t k = firstIndex; k <= lastIndex; ++k) {
       if (chain.Count() - 1 > kChainFollowLimit) break;
       TElement& cand = (*FElements)[k];
-      if (cand.Deleted() || k == excluded || k == current || cand.Highlight() == code(HighlightState::Chain) ||
-          !Chainable(cand))
+      if (cand.Deleted() || k == excluded || k == current ||
+          cand.Highlight() == code(HighlightState::Chain) || !Chainable(cand))
         continue;
       TDPoint cs, ce;
       ElementEnds(cand, cs, ce);

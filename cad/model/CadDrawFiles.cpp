@@ -34,7 +34,9 @@ int32_t TCadDrawModel::LoadFromFile(const std::string& filename, std::string* Er
   try {
     switch (s.cad_type) {
       case code(CadFileType::Iges): ReadIges(filename, Elements(), s, Error); break;
-      case code(CadFileType::Dxf): ReadDxf(filename, Elements(), s, BackgroundColor(), Error); break;
+      case code(CadFileType::Dxf):
+        ReadDxf(filename, Elements(), s, BackgroundColor(), Error);
+        break;
       default:
         SetCadType(code(CadFileType::Cdl));
         ReadCdl(filename, Elements(), s, BackgroundColor(), Error);

@@ -4,11 +4,10 @@
 #include <cmath>
 
 namespace {
-constexpr int32_t kMinCadType = 1;
-constexpr int32_t kMaxCadType = 3;
-constexpr int32_t kFirstLayerMode = 10;
-constexpr int32_t kLastLayerMode = 100;
-constexpr int32_t kLayerModeOffset = 9;
+constexpr int32_t kMinCadType = code(CadFileType::Cdl);
+constexpr int32_t kMaxCadType = code(CadFileType::Iges);
+// Paint modes 10 to 100 paint layer mode - 9 alone.
+constexpr int32_t kLayerModeOffset = code(PaintMode::FirstLayer) - 1;
 }  // namespace
 
 TCadDrawModel::TCadDrawModel()
@@ -44,16 +43,17 @@ void TCadDrawModel::SetBackgroundColor(TAlphaColor Value) {
 bool TCadDrawModel::PaintModeSelects(int32_t Mode, const TElement& Element) const {
   if (Element.Deleted()) return false;
   const int32_t layer = Element.Layer();
-  switch (Mode) {
-    case 0: return true;
-    case 1:
-    case 4:
+  switch (static_cast<PaintMode>(Mode)) {
+    case PaintMode::All: return true;
+    case PaintMode::VisibleLayers:
+    case PaintMode::Preview:
       return layer >= 0 && layer < kLayerCount &&
              FSettings->visible_layer[static_cast<size_t>(layer)];
-    case 2: return Element.Highlight() == code(HighlightState::Group);
-    case 3: return Element.Highlight() == code(HighlightState::Copy);
+    case PaintMode::GroupMembers: return Element.Highlight() == code(HighlightState::Group);
+    case PaintMode::GroupCopies: return Element.Highlight() == code(HighlightState::Copy);
     default:
-      return Mode >= kFirstLayerMode && Mode <= kLastLayerMode && layer == Mode - kLayerModeOffset;
+      return Mode >= code(PaintMode::FirstLayer) && Mode <= code(PaintMode::LastLayer) &&
+             layer == Mode - kLayerModeOffset;
   }
 }
 

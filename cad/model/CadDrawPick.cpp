@@ -38,11 +38,13 @@ double Between(const TPlanePoint& a, const TPlanePoint& b) {
 bool PickableWindow(int32_t w) { return w >= 1 && w <= 3; }
 
 bool PointLike(int32_t Etype) {
-  return Etype == code(ElementType::Point) || Etype == code(ElementType::Text) || Etype == code(ElementType::Arrow);
+  return Etype == code(ElementType::Point) || Etype == code(ElementType::Text) ||
+         Etype == code(ElementType::Arrow);
 }
 
 bool LineLike(int32_t Etype) {
-  return Etype == code(ElementType::Line) || Etype == code(ElementType::Leader) || Etype == code(ElementType::Witness);
+  return Etype == code(ElementType::Line) || Etype == code(ElementType::Leader) ||
+         Etype == code(ElementType::Witness);
 }
 
 // A leader keeps its second point in c3 and c4 and has no z.
@@ -80,41 +82,43 @@ void TCadDrawModel::Pick(bool active) {
 }
 
 TDFilter TCadDrawModel::PickFilter() const {
-  switch (FSettings->pick_filter & kFilterBits) {
-    case 1: return fPoints;
-    case 2: return fLines;
-    case 3: return fArcs;
-    case 8: return fLineArc;
-    case 10: return fPointLine;
-    case 11: return fPointArc;
+  switch (static_cast<PickFilterCode>(FSettings->pick_filter & kFilterBits)) {
+    case PickFilterCode::Points: return fPoints;
+    case PickFilterCode::Lines: return fLines;
+    case PickFilterCode::Arcs: return fArcs;
+    case PickFilterCode::LinesArcs: return fLineArc;
+    case PickFilterCode::PointsLines: return fPointLine;
+    case PickFilterCode::PointsArcs: return fPointArc;
     default: return fAll;
   }
 }
 
 void TCadDrawModel::SetPickFilter(TDFilter Value) {
-  int32_t code = 0;
+  PickFilterCode stored = PickFilterCode::All;
   switch (Value) {
-    case fAll: code = 0; break;
-    case fPoints: code = 1; break;
-    case fLines: code = 2; break;
-    case fArcs: code = 3; break;
-    case fPointLine: code = 10; break;
-    case fPointArc: code = 11; break;
-    case fLineArc: code = 8; break;
+    case fAll: stored = PickFilterCode::All; break;
+    case fPoints: stored = PickFilterCode::Points; break;
+    case fLines: stored = PickFilterCode::Lines; break;
+    case fArcs: stored = PickFilterCode::Arcs; break;
+    case fPointLine: stored = PickFilterCode::PointsLines; break;
+    case fPointArc: stored = PickFilterCode::PointsArcs; break;
+    case fLineArc: stored = PickFilterCode::LinesArcs; break;
   }
-  FSettings->pick_filter = code;
+  FSettings->pick_filter = code(stored);
 }
 
 bool TCadDrawModel::FilterAdmits(int32_t filter, int32_t Etype) {
-  switch (filter & kFilterBits) {
-    case 1: return Etype == code(ElementType::Point);
-    case 2: return Etype == code(ElementType::Line);
-    case 3: return Etype == code(ElementType::Arc);
-    case 5: return Etype == code(ElementType::Text);
-    case 6: return Etype == code(ElementType::Arrow);
-    case 8: return Etype == code(ElementType::Line) || Etype == code(ElementType::Arc);
-    case 10: return Etype == code(ElementType::Point) || Etype == code(ElementType::Line);
-    case 11: return Etype == code(ElementType::Point) || Etype == code(ElementType::Arc);
+  const auto type = static_cast<ElementType>(Etype);
+  switch (static_cast<PickFilterCode>(filter & kFilterBits)) {
+    case PickFilterCode::Points: return type == ElementType::Point;
+    case PickFilterCode::Lines: return type == ElementType::Line;
+    case PickFilterCode::Arcs: return type == ElementType::Arc;
+    case PickFilterCode::Texts: return type == ElementType::Text;
+    case PickFilterCode::Arrows: return type == ElementType::Arrow;
+    case PickFilterCode::LinesArcs: return type == ElementType::Line || type == ElementType::Arc;
+    case PickFilterCode::PointsLines:
+      return type == ElementType::Point || type == ElementType::Line;
+    case PickFilterCode::PointsArcs: return type == ElementType::Point || type == ElementType::Arc;
     default: return true;
   }
 }

@@ -36,12 +36,12 @@ constexpr TAlphaColor kOtherColor = Lime;
 
 enum TKind { kNone = 0, kPointKind = 1, kLineKind = 2, kArcKind = 3 };
 
-// Views of the extrusion directions along an axis (arcs only).
-constexpr int32_t kViewFront = 2;     // (0, -1, 0)
-constexpr int32_t kViewBack = 3;      // (0, 1, 0)
-constexpr int32_t kViewMirrored = 4;  // (0, 0, -1): mirrored into view 1 when made
-constexpr int32_t kViewPlusX = 5;     // (1, 0, 0)
-constexpr int32_t kViewMinusX = 6;    // (-1, 0, 0)
+// Views of the extrusion directions along an axis (arcs only): geom/CadCodes.h.
+constexpr int32_t kViewFront = code(ElementView::Front);
+constexpr int32_t kViewBack = code(ElementView::Back);
+constexpr int32_t kViewMirrored = code(ElementView::Mirrored);
+constexpr int32_t kViewPlusX = code(ElementView::PlusX);
+constexpr int32_t kViewMinusX = code(ElementView::MinusX);
 
 // Planes of the DXF arbitrary axis algorithm for those directions (rows: x axis, y axis,
 // normal); views 5 and 6 have no place in the settings' table of views 1 to 4.
@@ -95,7 +95,9 @@ void WriteEntities(TCadTextWriter& Out, const TElements& Elements, const TSettin
   for (int32_t i = 0; i < Elements.Count(); ++i) {
     const TElement& e = Elements[i];
     const int32_t type = e.Etype();
-    if (type < code(ElementType::Point) || type > code(ElementType::Circle) || !CadElementWritten(Settings, e)) continue;
+    if (type < code(ElementType::Point) || type > code(ElementType::Circle) ||
+        !CadElementWritten(Settings, e))
+      continue;
     static constexpr std::string_view kNames[] = {"", "POINT\r\n8\r\n", "LINE\r\n8\r\n",
                                                   "ARC\r\n8\r\n", "CIRCLE\r\n8\r\n"};
     std::string& t = Out.Text();
@@ -183,7 +185,7 @@ void ClassifyExtrusion(TEntity& e, TFileState& f, TSettings& Settings) {
   else if (x == -1 && y == 0 && z == 0)
     view = kViewMinusX;
   e.View = view;
-  if (view == kViewMirrored || view == 1 || f.Stored[view]) return;
+  if (view == kViewMirrored || view == code(ElementView::Top) || f.Stored[view]) return;
   f.Stored[view] = true;
   if (view == kViewFront) Settings.arc_view[kViewFront] = kFrontPlane;
   if (view == kViewBack) Settings.arc_view[kViewBack] = kBackPlane;
@@ -251,17 +253,18 @@ void MakeElement(TEntity& e, TFileState& f, TElements& Elements, TSettings& Sett
   const TTextOrHighlight normal = intptr_t{0};
   switch (e.Kind) {
     case kPointKind:
-      AddElement(Elements, Settings, code(ElementType::Point), e.Color, e.First.x, e.First.y, e.First.z, 0, 0, 0,
-                 0, 0, e.Layer, normal, 1);
+      AddElement(Elements, Settings, code(ElementType::Point), e.Color, e.First.x, e.First.y,
+                 e.First.z, 0, 0, 0, 0, 0, e.Layer, normal, 1);
       break;
     case kLineKind:
       if (f.SegmentMode || f.ClosePending) {
-        AddElement(Elements, Settings, code(ElementType::Line), e.Color, f.S.x, f.S.y, f.S.z, f.P.x, f.P.y,
-                   f.P.z, 0, e.Linetype, e.Layer, normal, 1);
+        AddElement(Elements, Settings, code(ElementType::Line), e.Color, f.S.x, f.S.y, f.S.z, f.P.x,
+                   f.P.y, f.P.z, 0, e.Linetype, e.Layer, normal, 1);
       } else if (!f.InPolyline && !f.HeaderDone && !e.SeqEnd) {
         // An open polyline's SEQEND ends it and draws nothing.
-        AddElement(Elements, Settings, code(ElementType::Line), e.Color, e.First.x, e.First.y, e.First.z,
-                   e.Second.x, e.Second.y, e.Second.z, 0, e.Linetype, e.Layer, normal, 1);
+        AddElement(Elements, Settings, code(ElementType::Line), e.Color, e.First.x, e.First.y,
+                   e.First.z, e.Second.x, e.Second.y, e.Second.z, 0, e.Linetype, e.Layer, normal,
+                   1);
       }
       break;
     case kArcKind: {
@@ -276,8 +279,8 @@ void MakeElement(TEntity& e, TFileState& f, TElements& Elements, TSettings& Sett
         ea = NormalizeAngle(MirrorAngle(ea));
         view = 1;
       }
-      AddElement(Elements, Settings, code(ElementType::Arc), e.Color, c.x, c.y, c.z, e.Radius, sa, ea, 0,
-                 e.Linetype, e.Layer, normal, view);
+      AddElement(Elements, Settings, code(ElementType::Arc), e.Color, c.x, c.y, c.z, e.Radius, sa,
+                 ea, 0, e.Linetype, e.Layer, normal, view);
       break;
     }
     case kNone: break;

@@ -28,8 +28,6 @@ constexpr int32_t kIgesLine = 110;
 constexpr int32_t kIgesPoint = 116;
 constexpr int32_t kIgesMatrix = 124;
 
-// Linetypes 21 to 24 draw like 1 to 4 and are written so.
-constexpr int32_t kLinetypeOffset = 20;
 constexpr int32_t kDashedFont = 2;
 
 constexpr char kMetricUnits[] = "2HMM";
@@ -219,7 +217,7 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
     if (!Written(Settings, e)) continue;
     const int32_t type = EntityType(e.Etype());
     int64_t linetype = e.linetype();
-    if (linetype > kLinetypeOffset) linetype -= kLinetypeOffset;
+    if (linetype > kLinetypeAlias) linetype -= kLinetypeAlias;
     const int32_t lines = ParameterLines(entry(static_cast<size_t>(k)), [](std::string_view) {});
     ++k;
     TRecord(Out)
@@ -367,7 +365,9 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
       const int32_t pointer = ReadCodeNumber(Columns(r, 9, 16));
       const int32_t font = ReadCodeNumber(Columns(r, 25, 32));
       if (!next(r)) break;
-      if (ReadCodeNumber(Columns(r, 1, 8)) != type || ElementTypeOfEntity(type) == code(ElementType::Empty)) continue;
+      if (ReadCodeNumber(Columns(r, 1, 8)) != type ||
+          ElementTypeOfEntity(type) == code(ElementType::Empty))
+        continue;
       TEntry e;
       e.Type = type;
       e.Etype = ElementTypeOfEntity(type);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "cad/model/CadPlanar.h"
 #include "cad/widget/TCadDraw.h"
@@ -72,18 +73,22 @@ class TCadDraw::PassGuard {
 // ---- pens ----
 
 namespace {
+constexpr int32_t kSilentCircleView = 101;
+constexpr std::pair<int32_t, int32_t> kSilentCircleViews1{200, 560};
+constexpr std::pair<int32_t, int32_t> kSilentCircleViews2{600, 961};
+
 // Linetypes that share a stroke pattern; 0 for codes with none of their own.
 int32_t dash_kind(int32_t linetype) {
   switch (linetype) {
-    case 0:
-    case 1:
-    case 21: return 1;
-    case 2:
-    case 22: return 2;
-    case 3:
-    case 23: return 3;
-    case 4:
-    case 24: return 4;
+    case code(Linetype::Default):
+    case code(Linetype::Solid):
+    case code(Linetype::Solid) + kLinetypeAlias: return 1;
+    case code(Linetype::Dashed):
+    case code(Linetype::Dashed) + kLinetypeAlias: return 2;
+    case code(Linetype::DashDot):
+    case code(Linetype::DashDot) + kLinetypeAlias: return 3;
+    case code(Linetype::DashDotDot):
+    case code(Linetype::DashDotDot) + kLinetypeAlias: return 4;
     default: return 0;
   }
 }
@@ -207,8 +212,8 @@ void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radiu
   const auto c = ProjectFlat(CenterX, CenterY);
   const auto r = PixelLength(radius);
   SelectScreenPen(Color, linetype);
-  const bool native =
-      !s.linearcs && view == 1 && c && r && std::fabs(c->X) + std::fabs(*r) < kMaxNativeArcPixels;
+  const bool native = !s.linearcs && view == code(ElementView::Top) && c && r &&
+                      std::fabs(c->X) + std::fabs(*r) < kMaxNativeArcPixels;
   if (!native) {
     StrokeArc(CenterX, CenterY, CenterZ, radius, StartAngle, EndAngle, Color, linetype, view);
     return;
@@ -232,8 +237,8 @@ void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radiu
 void TCadDraw::StrokeArc(float CenterX, float CenterY, float CenterZ, float radius,
                          float StartAngle, float EndAngle, TAlphaColor Color, int32_t linetype,
                          int32_t view) {
-  if (linetype == 10) linetype = 1;
-  if (linetype == 20) linetype = 2;
+  if (linetype == code(Linetype::SolidNoExtents)) linetype = code(Linetype::Solid);
+  if (linetype == code(Linetype::DashedNoExtents)) linetype = code(Linetype::Dashed);
   const TSettings& s = CadSettings();
   const double cx = CenterX, cy = CenterY, cz = CenterZ, r = radius;
   auto at = [&](double t, TDPoint& out) {
@@ -306,12 +311,15 @@ void TCadDraw::drawcircle2(float center_x, float center_y, float, float radius, 
     return;
   }
   SelectScreenPen(Color, linetype);
-  const bool silent = cdl_view == 101 || (cdl_view >= 200 && cdl_view <= 560) ||
-                      (cdl_view >= 600 && cdl_view <= 961);
+  // Views of the circle codes that draw nothing (reserved by the file format).
+  const bool silent =
+      cdl_view == kSilentCircleView ||
+      (cdl_view >= kSilentCircleViews1.first && cdl_view <= kSilentCircleViews1.second) ||
+      (cdl_view >= kSilentCircleViews2.first && cdl_view <= kSilentCircleViews2.second);
   if (silent) return;
   PassGuard g(*this);
   QPainter& p = g.painter();
-  if (cdl_view == 100) {
+  if (cdl_view == code(ElementView::Filled)) {
     p.setPen(Qt::NoPen);
     p.setBrush(qcolor(FFillColor));
   } else {

@@ -85,7 +85,7 @@ void TCadDraw::Redraw() {
   if (Elements().Count() > 0) {
     ComputeCoefficients();
     PaintElements(CadSettings().current_plot_window, CadSettings().redraw_mode);
-    CadSettings().redraw_mode = 1;
+    CadSettings().redraw_mode = code(PaintMode::VisibleLayers);
   }
   update();
 }
