@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/CadCalc.h"
+#include "geom/ElementGeometry.h"
 
 namespace {
 
@@ -103,18 +104,14 @@ TDPoint TCadCalc::MidArc(const TDArc& Arc1) {
   return p;
 }
 
-TDPoint TCadCalc::PointFromElement(const TElement& E) {
-  return TDPoint{E.Coord(1), E.Coord(2), E.Coord(3)};
-}
+TDPoint TCadCalc::PointFromElement(const TElement& E) { return element_point(E); }
 
 TDLine TCadCalc::LineFromElement(const TElement& E) {
-  return TDLine{TDPoint{E.Coord(1), E.Coord(2), E.Coord(3)},
-                TDPoint{E.Coord(4), E.Coord(5), E.Coord(6)}};
+  // The calculator reads every line-like element by its six slots, leaders included.
+  return TDLine{element_point(E), TDPoint{E.Coord(4), E.Coord(5), E.Coord(6)}};
 }
 
-TDArc TCadCalc::ArcFromElement(const TElement& E) {
-  return TDArc{TDPoint{E.Coord(1), E.Coord(2), E.Coord(3)}, E.Coord(4), E.Coord(5), E.Coord(6)};
-}
+TDArc TCadCalc::ArcFromElement(const TElement& E) { return element_arc(E); }
 
 int TCadCalc::GetClosestPoint(const TElement& E, const TDPoint& PickPoint, TDPoint& Point1) {
   switch (E.Type()) {
@@ -156,7 +153,7 @@ bool TCadCalc::PointInsideChain(const TDPoint& InsidePoint, const TElements& Cha
   if (count == 0) return false;
   if (count == 1 && Chain[0].Type() == ElementType::Arc) {
     const TElement& e = Chain[0];
-    return e.Coord(4) > Distance2Points(InsidePoint, TDPoint{e.Coord(1), e.Coord(2), e.Coord(3)});
+    return element_arc(e).r > Distance2Points(InsidePoint, element_point(e));
   }
   bool inside = false;
   for (int32_t i = 0; i < count; ++i) {

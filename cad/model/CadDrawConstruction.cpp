@@ -4,6 +4,7 @@
 
 #include "cad/model/CadDrawModel.h"
 #include "calc/CadCalc.h"
+#include "geom/ElementGeometry.h"
 
 namespace {
 
@@ -52,13 +53,13 @@ void RotateAbout(double cx, double cy, double a, double& x, double& y) {
 // The two ends of a line or an arc in x and y.
 void ElementEnds(const TElement& e, TDPoint& start, TDPoint& end) {
   if (e.Type() == ElementType::Arc) {
-    ArcEndPoints(TDArc{{e.Coord(1), e.Coord(2), e.Coord(3)}, e.Coord(4), e.Coord(5), e.Coord(6)},
-                 start, end);
+    ArcEndPoints(element_arc(e), start, end);
   } else {
-    start.x = e.Coord(1);
-    start.y = e.Coord(2);
-    end.x = e.Coord(4);
-    end.y = e.Coord(5);
+    const TDLine line = element_line(e);
+    start.x = line.Point1.x;
+    start.y = line.Point1.y;
+    end.x = line.Point2.x;
+    end.y = line.Point2.y;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "cad/model/CadDrawModel.h"
 #include "calc/CadCalc.h"
+#include "geom/ElementGeometry.h"
 
 namespace {
 
@@ -47,15 +48,10 @@ bool LineLike(int32_t Etype) {
          Etype == code(ElementType::Witness);
 }
 
-// A leader keeps its second point in c3 and c4 and has no z.
 void LineEnds(const TElement& e, TDPoint& a, TDPoint& b) {
-  if (e.Type() == ElementType::Leader) {
-    a = {e.Coord(1), e.Coord(2), 0};
-    b = {e.Coord(3), e.Coord(4), 0};
-  } else {
-    a = {e.Coord(1), e.Coord(2), e.Coord(3)};
-    b = {e.Coord(4), e.Coord(5), e.Coord(6)};
-  }
+  const TDLine line = element_line(e);
+  a = line.Point1;
+  b = line.Point2;
 }
 
 // Foot of the perpendicular from q on the infinite line through a and b, by projection
@@ -70,8 +66,7 @@ TPlanePoint Foot(const TPlanePoint& a, const TPlanePoint& b, const TPlanePoint& 
 }
 
 TDPoint OnCircle(const TElement& e, double angle) {
-  const double t = angle / kCadDegrees;
-  return {e.Coord(1) + e.Coord(4) * std::cos(t), e.Coord(2) + e.Coord(4) * std::sin(t), e.Coord(3)};
+  return element_circle_point(e, angle / kCadDegrees);
 }
 
 }  // namespace
@@ -127,7 +122,7 @@ bool TCadDrawModel::HitPoint(const TElement& Element, const TDPoint& P, double s
                              double tol) const {
   const int32_t w = FSettings->current_plot_window;
   if (!PickableWindow(w)) return false;
-  const TPlanePoint a = InPlane(w, {Element.Coord(1), Element.Coord(2), Element.Coord(3)});
+  const TPlanePoint a = InPlane(w, element_point(Element));
   return Between(a, InPlane(w, P)) * scale < tol;
 }
 
@@ -156,13 +151,14 @@ bool TCadDrawModel::HitArc(const TElement& Element, const TDPoint& P, double sca
   if (!PickableWindow(w) || Element.view() != w) return false;
   // The arc's own coordinates already lie in the plane of its view.
   const TPlanePoint q = InPlane(w, P);
-  const TPlanePoint c{Element.Coord(1), Element.Coord(2)};
-  const double r = Element.Coord(4);
+  const TDArc arc = element_arc(Element);
+  const TPlanePoint c{arc.Center.x, arc.Center.y};
+  const double r = arc.r;
   if (std::fabs(std::hypot(q.u - c.u, q.v - c.v) - r) * scale >= tol) return false;
 
   double phi = PointAngle(c.u, c.v, q.u, q.v);
-  double sa = Element.Coord(5);
-  double ea = Element.Coord(6);
+  double sa = arc.sa;
+  double ea = arc.ea;
   if (sa < 0 || ea < 0) {
     sa = NormalizeAngle(sa);
     ea = NormalizeAngle(ea);
@@ -202,7 +198,7 @@ bool TCadDrawModel::HitElement(const TElement& Element, const TDPoint& P, double
     return HitArc(Element, P, scale, tol, NearEnd, FarEnd);
   }
   if (hit) {
-    NearEnd = {Element.Coord(1), Element.Coord(2), Element.Coord(3)};
+    NearEnd = element_point(Element);
     FarEnd = NearEnd;
   }
   return hit;
@@ -216,9 +212,10 @@ TDPoint TCadDrawModel::ClosestPoint(const TElement& Element, const TDPoint& P) {
     const TPlanePoint f = Foot({start.x, start.y}, {end.x, end.y}, {P.x, P.y});
     return {f.u, f.v, 0};
   }
+  const TDPoint centre = element_point(Element);
   if (type == code(ElementType::Arc))
-    return OnCircle(Element, PointAngle(Element.Coord(1), Element.Coord(2), P.x, P.y));
-  return {Element.Coord(1), Element.Coord(2), Element.Coord(3)};
+    return OnCircle(Element, PointAngle(centre.x, centre.y, P.x, P.y));
+  return centre;
 }
 
 // The nearest accepted candidate wins, the earlier on a tie. Distances beyond the planar
@@ -256,8 +253,8 @@ void TCadDrawModel::PickAt(int32_t filter, int32_t px, int32_t py) {
   if (LineLike(e.Etype())) {
     mid = TCadCalc::MidPoint2Points(hit->NearEnd, hit->FarEnd);
   } else if (e.Type() == ElementType::Arc) {
-    const double sa = e.Coord(5);
-    mid = OnCircle(e, sa + ArcSweep(kArcCounterClockwise, sa, e.Coord(6)) / 2);
+    const TDArc arc = element_arc(e);
+    mid = OnCircle(e, arc.sa + ArcSweep(kArcCounterClockwise, arc.sa, arc.ea) / 2);
   }
   if (OnPick) OnPick(*this, hit->Index, hit->NearEnd, hit->FarEnd, mid, closest);
 }
