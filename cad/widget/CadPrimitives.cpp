@@ -4,9 +4,9 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
+#include "cad/model/ArcStroke.h"
 #include "cad/model/CadPlanar.h"
 #include "cad/widget/TCadDraw.h"
 
@@ -18,7 +18,6 @@ constexpr float kOffPicture = 100000;
 constexpr double kPixelCentre = 0.5;
 // Arcs bigger than this (in pixels) are stroked as segments, which are clipped.
 constexpr double kMaxNativeArcPixels = 1E6;
-constexpr double kAppDegrees = 57.2957795131;
 constexpr int kMarkerArm = 5;
 
 // Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
@@ -113,10 +112,6 @@ void TCadDraw::ApplyDash(int32_t linetype) {
 }
 
 void TCadDraw::SelectPen(TAlphaColor Color, int32_t linetype) {
-  if (CadSettings().print_on) {
-    FPrintPen.setColor(qcolor(Color));
-    return;
-  }
   // Setting a colour builds a new brush inside the pen; a run of strokes in one colour
   // keeps the one it has.
   if (!FPenColorSet || Color != FPenColor) {
@@ -129,16 +124,7 @@ void TCadDraw::SelectPen(TAlphaColor Color, int32_t linetype) {
   ApplyDash(linetype);
 }
 
-void TCadDraw::SelectScreenPen(TAlphaColor Color, int32_t linetype) {
-  if (!CadSettings().print_on) SelectPen(Color, linetype);
-}
-
-void TCadDraw::SelectPrintPen(TAlphaColor Color, int32_t) {
-  if (!CadSettings().print_on) return;
-  FPrintPen.setColor(qcolor(CadSettings().print_monochrome ? TAlphaColors::Black : Color));
-  FPrintPen.setWidthF(CadSettings().print_stroke_width);
-  FPrintPen.setCapStyle(Qt::RoundCap);
-}
+void TCadDraw::SelectScreenPen(TAlphaColor Color, int32_t linetype) { SelectPen(Color, linetype); }
 
 // ---- strokes ----
 
@@ -158,12 +144,6 @@ void TCadDraw::DrawLine2(float start_x, float start_y, float start_z, float end_
   TSettings& s = CadSettings();
   if (s.clipboard_on) {
     SelectScreenPen(Color, linetype);
-  } else if (s.print_on) {
-    SelectPrintPen(Color, linetype);
-    if (a && b && FPrintPainter) {
-      FPrintPainter->setPen(FPrintPen);
-      FPrintPainter->drawLine(QPointF(a->X, a->Y), QPointF(b->X, b->Y));
-    }
   } else {
     SelectScreenPen(Color, linetype);
     if (a && b) {
@@ -181,13 +161,6 @@ void TCadDraw::DrawPoint2(float x, float Y, float Z, TAlphaColor Color) {
   TSettings& s = CadSettings();
   if (s.clipboard_on) {
     SelectScreenPen(Color, 0);
-  } else if (s.print_on) {
-    SelectPrintPen(Color, 0);
-    if (FPrintPainter) {
-      FPrintPainter->setPen(FPrintPen);
-      FPrintPainter->drawLine(QPointF(px + kMarkerArm, py), QPointF(px - kMarkerArm, py));
-      FPrintPainter->drawLine(QPointF(px, py + kMarkerArm), QPointF(px, py - kMarkerArm));
-    }
   } else {
     SelectScreenPen(Color, 0);
     PassGuard g(*this);
@@ -199,10 +172,6 @@ void TCadDraw::DrawPoint2(float x, float Y, float Z, TAlphaColor Color) {
 void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radius, float StartAngle,
                         float EndAngle, TAlphaColor Color, int32_t linetype, int32_t view) {
   TSettings& s = CadSettings();
-  if (s.print_on) {
-    StrokeArc(CenterX, CenterY, CenterZ, radius, StartAngle, EndAngle, Color, linetype, view);
-    return;
-  }
   const int32_t w = s.current_plot_window;
   if (w != 1) {
     if (ValidPlotWindow(w))
@@ -239,48 +208,13 @@ void TCadDraw::StrokeArc(float CenterX, float CenterY, float CenterZ, float radi
                          int32_t view) {
   if (linetype == code(Linetype::SolidNoExtents)) linetype = code(Linetype::Solid);
   if (linetype == code(Linetype::DashedNoExtents)) linetype = code(Linetype::Dashed);
-  const TSettings& s = CadSettings();
-  const double cx = CenterX, cy = CenterY, cz = CenterZ, r = radius;
-  auto at = [&](double t, TDPoint& out) {
-    const double ct = std::cos(t), st = std::sin(t);
-    switch (view) {
-      case -1: out = {cx + r * ct, cy + r * st, cz}; return true;
-      case -2: out = {cx + r * ct, cy, cz + r * st}; return true;
-      case -3: out = {cx, cy + r * ct, cz + r * st}; return true;
-      case 1:
-      case 2:
-      case 3:
-      case 4: {
-        const auto& m = s.arc_view[view].Rows;
-        const double px = cx + r * ct, py = cy + r * st, pz = cz;
-        out = {px * m[0][0] + py * m[1][0] + pz * m[2][0],
-               px * m[0][1] + py * m[1][1] + pz * m[2][1],
-               px * m[0][2] + py * m[1][2] + pz * m[2][2]};
-        return true;
-      }
-      default: return false;
-    }
-  };
-  TDPoint from;
-  if (!at(StartAngle / kAppDegrees, from)) return;
-  const double sweep = ArcSweep(3, StartAngle, EndAngle);
-  const int32_t w = ValidPlotWindow(s.current_plot_window) ? s.current_plot_window : 1;
-  double segments = 1;
-  if (sweep > 0)
-    segments = std::fabs(2 * std::numbers::pi * r) / (360 / std::fabs(sweep)) * s.xscale[w];
-  // Held to 10..360 before converting, so huge or undefined lengths cannot overflow.
-  int32_t n = 10;
-  if (segments >= 3600)
-    n = 360;
-  else if (segments >= 0)
-    n = std::clamp(static_cast<int32_t>(std::trunc(segments)) / 10, 10, 360);
-  for (int32_t i = 1; i <= n; ++i) {
-    TDPoint to;
-    at((StartAngle + i * sweep / n) / kAppDegrees, to);
+  const std::vector<TDPoint> points = arc_stroke_points(CadSettings(), CenterX, CenterY, CenterZ,
+                                                        radius, StartAngle, EndAngle, view);
+  for (size_t i = 1; i < points.size(); ++i) {
+    const TDPoint &from = points[i - 1], &to = points[i];
     DrawLine2(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(from.z),
               static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.z), Color,
               linetype);
-    from = to;
   }
 }
 
@@ -296,18 +230,8 @@ void TCadDraw::drawcircle2(float center_x, float center_y, float, float radius, 
     return;
   if (std::fabs(right - left) < 2 && std::fabs(top - bottom) < 2) return;
   const QRectF box = QRectF(QPointF(left, bottom), QPointF(right, top)).normalized();
-  TSettings& s = CadSettings();
-  if (s.clipboard_on) {
+  if (CadSettings().clipboard_on) {
     SelectScreenPen(Color, linetype);
-    return;
-  }
-  if (s.print_on) {
-    SelectPrintPen(Color, linetype);
-    if (FPrintPainter) {
-      FPrintPainter->setPen(FPrintPen);
-      FPrintPainter->setBrush(Qt::NoBrush);
-      FPrintPainter->drawEllipse(box);
-    }
     return;
   }
   SelectScreenPen(Color, linetype);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/widget/CadPrinter.h"
+#include "cad/widget/ElementPainter.h"
 #include "cad/widget/TCadDraw.h"
 
 namespace {
@@ -32,20 +33,14 @@ class ViewRestore {
   float xo_, yo_;
 };
 
-// Clears print_on and the printer canvas however printing ends.
-class PrintMode {
+// Sets print_on while the page is painted and clears it however printing ends.
+class PrintingFlag {
  public:
-  PrintMode(TCadDraw& c, QPainter* painter) : c_(c) {
-    c_.CadSettings().print_on = true;
-    c_.SetPrintPainter(painter);
-  }
-  ~PrintMode() {
-    c_.CadSettings().print_on = false;
-    c_.SetPrintPainter(nullptr);
-  }
+  explicit PrintingFlag(TSettings& s) : s_(s) { s_.print_on = true; }
+  ~PrintingFlag() { s_.print_on = false; }
 
  private:
-  TCadDraw& c_;
+  TSettings& s_;
 };
 
 int32_t trunc_to_int(double v) {
@@ -87,18 +82,12 @@ int32_t TCadDraw::PrintElements(const TElements& elements, TPointF StartPoint, f
     s.yscale[w] *= f;
     s.x_plot_origin[w] = static_cast<float>(std::nearbyint(s.x_plot_origin[w] * f) + StartPoint.X);
     s.y_plot_origin[w] = static_cast<float>(std::nearbyint(s.y_plot_origin[w] * f) + StartPoint.Y);
-    FPrintPen = QPen(Qt::black, std::nearbyint(pw / 8) * 0.005);
     QFont font(QStringLiteral("ARIAL"));
     font.setPointSize(10);
     canvas->setFont(font);
-    PrintMode mode(*this, canvas);
-    const int32_t count = elements.Count();
-    for (int32_t i = 0; i < count && i < elements.Count(); ++i) {
-      const TElement& e = elements[i];
-      if (e.Deleted()) continue;
-      if (e.Layer() < 0 || e.Layer() >= kLayerCount || !s.visible_layer[e.Layer()]) continue;
-      PrintElement(e);
-    }
+    PrintingFlag printing(s);
+    ElementPainter painter(*this, *canvas, PageStyle{s.print_monochrome, s.print_stroke_width});
+    painter.paint(elements);
   }
   if (own) printer.EndDoc();
   return trunc_to_int(StartPoint.Y + height * f);

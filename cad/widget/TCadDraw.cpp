@@ -131,7 +131,9 @@ void TCadDraw::PaintElement(const TElement& e) {
   auto c = [&e](int32_t i) { return single(e.Coord(i)); };
   switch (e.Type()) {
     case ElementType::Point: DrawPoint2(c(1), c(2), c(3), color); break;
-    case ElementType::Line: try { DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype());
+    case ElementType::Line:
+      try {
+        DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype());
       } catch (...) {
         // A line that cannot be drawn must not stop the repaint.
       }
@@ -139,7 +141,9 @@ void TCadDraw::PaintElement(const TElement& e) {
     case ElementType::Arc:
       DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype(), e.view());
       break;
-    case ElementType::Circle: drawcircle2(c(1), c(2), c(3), c(4), color, e.linetype(), e.view()); break;
+    case ElementType::Circle:
+      drawcircle2(c(1), c(2), c(3), c(4), color, e.linetype(), e.view());
+      break;
     case ElementType::Text:
       drawtext(c(1), c(2), c(3), c(4), e.FillColor(), e.linetype(), e.view(), e.text());
       break;
@@ -154,28 +158,6 @@ void TCadDraw::PaintElement(const TElement& e) {
       break;
     case ElementType::Candle:
       DrawCandle(c(1), static_cast<float>(e.Highlight()), c(2), c(3), c(4), c(5), e.FillColor());
-      break;
-    default: break;
-  }
-}
-
-void TCadDraw::PrintElement(const TElement& e) {
-  TAlphaColor color = e.LineColor();
-  switch (e.Highlight()) {
-    case code(HighlightState::Picked): color = TAlphaColors::Yellow; break;
-    case code(HighlightState::Group): color = TAlphaColors::Red; break;
-    case code(HighlightState::Erasing): color = BackgroundColor(); break;
-    case code(HighlightState::Copy): color = TAlphaColors::Fuchsia; break;
-    default: break;
-  }
-  // White strokes on a dark screen print black.
-  if (CadSettings().print_on && e.LineColor() == TAlphaColors::White) color = TAlphaColors::Black;
-  auto c = [&e](int32_t i) { return single(e.Coord(i)); };
-  switch (e.Type()) {
-    case ElementType::Point: DrawPoint2(c(1), c(2), c(3), color); break;
-    case ElementType::Line: DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype()); break;
-    case ElementType::Arc:
-      StrokeArc(c(1), c(2), c(3), c(4), c(5), c(6), color, e.linetype(), e.view());
       break;
     default: break;
   }

@@ -33,8 +33,6 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   void ClearPicture();
   void PaintElements(int32_t w, int32_t mode);
   void PaintElement(const TElement& Element);
-  // The element painter used while printing (print_on set).
-  void PrintElement(const TElement& Element);
   void PaintAxis();
 
   // ---- drawing surface (one pass on the picture) ----
@@ -78,9 +76,8 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   // ---- pens ----
   void SelectPen(TAlphaColor Color, int32_t linetype);
   void SelectScreenPen(TAlphaColor Color, int32_t linetype);
-  void SelectPrintPen(TAlphaColor Color, int32_t linetype);
 
-  // ---- printing (on the application's printer, TCadPrinter) ----
+  // ---- printing (on the application's printer, TCadPrinter, through ElementPainter) ----
   // Without a start point: a document of its own. With one: into the document the
   // caller began, at StartPoint, the canvas width becoming `scale` times the page
   // width; returns the printer y just below the drawing. The screen view is unchanged.
@@ -91,10 +88,6 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   int32_t PrintBMP(TPointF StartPoint, float scale);
   int32_t PrintBitmap(const QImage& bitmap, TPointF StartPoint, float width, float height,
                       float scale);
-
-  // While print_on is set the stroke primitives draw with this painter (the printer's).
-  void SetPrintPainter(QPainter* Painter) { FPrintPainter = Painter; }
-  QPainter* PrintPainter() const { return FPrintPainter; }
 
   // The picture's fill colour, used by texts and filled circles.
   TAlphaColor PictureFillColor() const { return FFillColor; }
@@ -124,11 +117,9 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   QImage FPicture;
   QPainter* FPainter = nullptr;  // the open drawing pass on the picture
   int FPassDepth = 0;
-  QPainter* FPrintPainter = nullptr;
   QPen FPen;                  // the picture's stroke
   TAlphaColor FPenColor = 0;  // FPen's colour, once FPenColorSet
   bool FPenColorSet = false;
   int32_t FPenDash = -1;  // dash kind last put in FPen; -1 before the first
   TAlphaColor FFillColor = 0xFFFFFFFF;
-  QPen FPrintPen;  // the printer's stroke
 };

@@ -1,0 +1,88 @@
+// Elements as vectors on any painter.
+#include "cad/widget/ElementPainter.h"
+
+#include <QPainter>
+
+#include "cad/model/ArcStroke.h"
+#include "geom/ElementGeometry.h"
+
+namespace {
+constexpr int kMarkerArm = 5;
+
+float single(double v) { return static_cast<float>(v); }
+}  // namespace
+
+ElementPainter::ElementPainter(const TCadDrawModel& model, QPainter& painter, PageStyle style)
+    : model_(model), painter_(painter), style_(style) {
+  pen_.setCapStyle(Qt::RoundCap);
+  pen_.setWidthF(style_.stroke_width);
+}
+
+void ElementPainter::paint(const TElements& elements) {
+  const TSettings& s = model_.CadSettings();
+  for (int32_t i = 0; i < elements.Count(); ++i) {
+    const TElement& e = elements[i];
+    if (e.Deleted()) continue;
+    if (e.Layer() < 0 || e.Layer() >= kLayerCount || !s.visible_layer[e.Layer()]) continue;
+    paint_element(e);
+  }
+}
+
+TAlphaColor ElementPainter::page_color(const TElement& e) const {
+  TAlphaColor color = e.LineColor();
+  switch (e.Highlight()) {
+    case code(HighlightState::Picked): color = TAlphaColors::Yellow; break;
+    case code(HighlightState::Group): color = TAlphaColors::Red; break;
+    case code(HighlightState::Erasing): color = model_.BackgroundColor(); break;
+    case code(HighlightState::Copy): color = TAlphaColors::Fuchsia; break;
+    default: break;
+  }
+  // White strokes on a dark screen print black.
+  if (e.LineColor() == TAlphaColors::White) color = TAlphaColors::Black;
+  return style_.monochrome ? TAlphaColors::Black : color;
+}
+
+void ElementPainter::paint_element(const TElement& e) {
+  const TAlphaColor color = page_color(e);
+  switch (e.Type()) {
+    case ElementType::Point: point(element_point(e), color); break;
+    case ElementType::Line: {
+      const TDLine l = element_line(e);
+      line(l.Point1, l.Point2, color);
+      break;
+    }
+    case ElementType::Arc: arc(e, color); break;
+    default: break;
+  }
+}
+
+void ElementPainter::select_pen(TAlphaColor color) {
+  pen_.setColor(QColor::fromRgba(color));
+  painter_.setPen(pen_);
+}
+
+void ElementPainter::line(const TDPoint& a, const TDPoint& b, TAlphaColor color) {
+  // Coordinates go through single precision, as the screen's primitives take them.
+  const auto pa = model_.ProjectPoint(single(a.x), single(a.y), single(a.z));
+  const auto pb = model_.ProjectPoint(single(b.x), single(b.y), single(b.z));
+  if (!pa || !pb) return;
+  select_pen(color);
+  painter_.drawLine(QPointF(pa->X, pa->Y), QPointF(pb->X, pb->Y));
+}
+
+void ElementPainter::point(const TDPoint& p, TAlphaColor color) {
+  const auto pp = model_.ProjectPoint(single(p.x), single(p.y), single(p.z));
+  if (!pp) return;
+  select_pen(color);
+  const double x = pp->X, y = pp->Y;
+  painter_.drawLine(QPointF(x + kMarkerArm, y), QPointF(x - kMarkerArm, y));
+  painter_.drawLine(QPointF(x, y + kMarkerArm), QPointF(x, y - kMarkerArm));
+}
+
+void ElementPainter::arc(const TElement& e, TAlphaColor color) {
+  const TDArc a = element_arc(e);
+  const std::vector<TDPoint> points =
+      arc_stroke_points(model_.CadSettings(), single(a.Center.x), single(a.Center.y),
+                        single(a.Center.z), single(a.r), single(a.sa), single(a.ea), e.view());
+  for (size_t i = 1; i < points.size(); ++i) line(points[i - 1], points[i], color);
+}
