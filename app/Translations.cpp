@@ -44,6 +44,7 @@
 TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_DEFINE_TEXT)
 #undef TAPERLAY_DEFINE_TEXT
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is stringised and its address taken.
 #define TAPERLAY_TABLE_ENTRY(name, english) {#name, english, &name},
 const LanguageText kLanguageTexts[kLanguageTextCount] = {
     TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_TABLE_ENTRY)};

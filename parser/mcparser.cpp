@@ -406,13 +406,11 @@ class Evaluator {
     const char* first = digits_.data();
     const char* last = first + digits_.size();
     const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (end != last) {
-      token_.VALUE = Fail();  // an E without exponent digits
+    if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+      token_.VALUE = Fail();  // an E without exponent digits, or no number at all
     } else if (ec == std::errc::result_out_of_range) {
       // Too large is an error; too small for a double is simply 0.
       token_.VALUE = LiteralOverflows(digits_) ? Fail() : 0;
-    } else if (ec != std::errc()) {
-      token_.VALUE = Fail();
     } else {
       token_.VALUE = v;
     }

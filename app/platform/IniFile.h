@@ -11,7 +11,7 @@ class IniFile {
   explicit IniFile(QString path);
 
   // Larger files are read only this far and are never written back.
-  static constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
+  static constexpr qint64 kMaxIniBytes = qint64{16} * 1024 * 1024;
 
   const QString& FileName() const { return path_; }
   // Whether the file could be read when the object was made (false also when missing).

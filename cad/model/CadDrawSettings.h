@@ -69,27 +69,8 @@ class TSettings {
   void SetPenWidth(float Value);
   const TCadFont& Font() const { return FFont; }
 
-  std::string FFontFamily = "Tahoma";
-  TCadFont FFont;  // kept for the component's user; nothing on screen is drawn with it
-  float FFontSize = 10;
-  float FPenWidth = 1;
-  bool pick1 = false;
-  bool intersection_element1 = false;
-  bool intersection_element2 = false;
-  bool mouse_pan = true;
-  float Mouse_x = 0;  // picture pixels
-  float Mouse_y = 0;
-  std::array<bool, kLayerCount> visible_layer{};
-  bool flash_flag = false;
-  bool print_monochrome = false;
-  bool print_on = false;
-  double coff_ax = 0, coff_bx = 0, coff_cx = 0;
-  double coff_ay = 0, coff_by = 0, coff_cy = 0;
-  double coff_az = 0, coff_bz = 0, coff_cz = 0;
-  bool clipboard_on = false;
-  std::ifstream cdlinfile;
-  bool merge_cad = false;
-  int32_t cad_type = 0;
+  // ---- view, per plot window (1 top, 2 front, 3 side, 4 isometric) ----
+  int32_t current_plot_window = 1;
   TPlotArray<float> x_plot_origin{};
   TPlotArray<float> y_plot_origin{};
   TPlotArray<double> screen_center_x{};
@@ -100,32 +81,64 @@ class TSettings {
   TPlotArray<double> last_view_height{};
   TPlotArray<double> xscale{};
   TPlotArray<double> yscale{};
-  int32_t current_plot_window = 1;
+  TPlotArray<TPlaneRecord> arc_view{};
+  // The isometric rotation and the one before a rotate drag.
+  double view_x = -70, view_y = 0, view_z = -20;
+  double old_view_x = -70, old_view_y = 0, old_view_z = -20;
+  double coff_ax = 0, coff_bx = 0, coff_cx = 0;
+  double coff_ay = 0, coff_by = 0, coff_cy = 0;
+  double coff_az = 0, coff_bz = 0, coff_cz = 0;
+  // Drawing extents.
+  double min_x = 0, min_y = 0, min_z = 0, max_x = 0, max_y = 0, max_z = 0;
+  bool draw_axis_flag = false;
+  int32_t redraw_mode = 1;
+
+  // ---- style: what new elements get, and how strokes look ----
   TAlphaColor CurrentColor = 0xFF32CD32;
   int32_t current_linetype = 0;
   int32_t current_layer = 1;
-  double view_x = -70, view_y = 0, view_z = -20;
-  int32_t pick_filter = 0;
-  double min_x = 0, min_y = 0, min_z = 0, max_x = 0, max_y = 0, max_z = 0;
-  std::string cdl_filename;
-  TPlotArray<TPlaneRecord> arc_view{};
-  bool abort2 = false;
-  TPointF begin_point;  // picture pixels
-  TPointF end_point;
-  bool pan_flag = false;
-  bool dynamic_rotate_flag = false;
-  double old_view_x = -70, old_view_y = 0, old_view_z = -20;
-  bool pick_flag = false;
-  int32_t type_of_pick = 0;
-  double pick_tolerance = 6;
   int32_t current_view = 1;
-  bool metric_machine = false;
-  bool draw_axis_flag = false;
+  std::array<bool, kLayerCount> visible_layer{};
+  std::string FFontFamily = "Tahoma";
+  TCadFont FFont;  // kept for the component's user; nothing on screen is drawn with it
+  float FFontSize = 10;
+  float FPenWidth = 1;
   TCadBrush Draw_Pen{TBrushKind::Solid, 0xFF00FF00};
   TCadBrush solid_brush{TBrushKind::Solid, 0xFF00FFFF};
   bool anti_alias = false;
   bool linearcs = false;
-  int32_t redraw_mode = 1;
+  bool flash_flag = false;
+  bool clipboard_on = false;
+
+  // ---- picking ----
+  bool pick_flag = false;
+  int32_t type_of_pick = 0;
+  int32_t pick_filter = 0;
+  double pick_tolerance = 6;
+  bool pick1 = false;
+  bool intersection_element1 = false;
+  bool intersection_element2 = false;
   double ChainTolerance = 0.0001;
+
+  // ---- mouse (picture pixels) ----
+  bool mouse_pan = true;
+  float Mouse_x = 0;
+  float Mouse_y = 0;
+  TPointF begin_point;
+  TPointF end_point;
+  bool pan_flag = false;
+  bool dynamic_rotate_flag = false;
+
+  // ---- files ----
+  int32_t cad_type = 0;
+  std::string cdl_filename;
+  std::ifstream cdlinfile;
+  bool merge_cad = false;
+  bool abort2 = false;
+  bool metric_machine = false;
+
+  // ---- print ----
+  bool print_on = false;  // set while a page is painted
+  bool print_monochrome = false;
   float print_stroke_width = 1;
 };

@@ -107,7 +107,10 @@ void TCadDrawModel::PlaceOrigin(int32_t w, int32_t W, int32_t H) {
   TSettings& s = *FSettings;
   if (!std::isfinite(s.screen_center_x[w])) s.screen_center_x[w] = 0;
   if (!std::isfinite(s.screen_center_y[w])) s.screen_center_y[w] = 0;
+  // The picture's middle is a whole pixel: the integer halves are meant.
+  // NOLINTNEXTLINE(bugprone-integer-division)
   s.x_plot_origin[w] = ToPixelValue(W / 2 - RoundHalfEven(s.screen_center_x[w] * s.xscale[w]));
+  // NOLINTNEXTLINE(bugprone-integer-division)
   s.y_plot_origin[w] = ToPixelValue(H / 2 - RoundHalfEven(s.screen_center_y[w] * s.yscale[w]));
 }
 

@@ -67,8 +67,9 @@ void TCadDrawModel::ZoomToBox(int32_t w, int32_t W, int32_t H, int32_t x1, int32
 
   const double cx = RoundHalfEven((static_cast<double>(x2) - x1) / 2 + x1);
   const double cy = RoundHalfEven((static_cast<double>(y2) - y1) / 2 + y1);
-  s.screen_center_x[w] += (cx - W / 2) / s.xscale[w];
-  s.screen_center_y[w] += (cy - H / 2) / s.yscale[w];
+  // The picture's middle is a whole pixel: the integer halves are meant.
+  s.screen_center_x[w] += (cx - W / 2) / s.xscale[w];  // NOLINT(bugprone-integer-division)
+  s.screen_center_y[w] += (cy - H / 2) / s.yscale[w];  // NOLINT(bugprone-integer-division)
 
   ComputeScale(w, static_cast<float>(H));
   PlaceOrigin(w, W, H);

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The extents SetExtents starts from before the elements widen them.
-constexpr size_t kReadBlock = 64 * 1024;
+constexpr size_t kReadBlock = size_t{64} * 1024;
 // Names tried for the temporary file before giving up (they clash only by chance).
 constexpr int kTemporaryNameAttempts = 4;
 // Room for the fixed form of the largest double with four decimals.

@@ -18,7 +18,7 @@
 
 // Readers keep at most this many characters of a line and skip the rest, so that a file
 // of one enormous line is read in bounded memory.
-inline constexpr size_t kMaxCadLineLength = 64 * 1024;
+inline constexpr size_t kMaxCadLineLength = size_t{64} * 1024;
 // A record line with more commas than this reads as all zeros (ReadField).
 inline constexpr int32_t kMaxCadFieldCommas = 22;
 
@@ -112,7 +112,7 @@ class TCadTextWriter {
   int Errno() const { return FErrno; }
 
  private:
-  static constexpr size_t kBlock = 64 * 1024;
+  static constexpr size_t kBlock = size_t{64} * 1024;
   std::FILE* FFile = nullptr;
   std::ostream* FStream = nullptr;
   std::string FBuffer;

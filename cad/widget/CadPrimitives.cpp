@@ -265,6 +265,7 @@ bool centred_box(const std::optional<TPointF>& c, const std::optional<float>& w,
                  const std::optional<float>& h, QRectF& box) {
   if (!c || !w || !h) return false;
   const long long iw = std::llround(*w), ih = std::llround(*h);
+  // NOLINTNEXTLINE(bugprone-integer-division): the division towards zero is meant.
   box = QRectF(c->X - static_cast<double>(iw / 2), c->Y - static_cast<double>(ih / 2),
                static_cast<double>(iw), static_cast<double>(ih));
   return std::fabs(box.left()) <= kPixelLimit && std::fabs(box.top()) <= kPixelLimit;

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"CarriageReturnsOnly", "[S]\rA=1\rK=2\r", "S", "K", "2"},
                       ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[S]\r\nK=3\r\n", "S", "K", "3"},
                       ReadCase{"NoFinalLineEnd", "[S]\r\nK=4", "S", "K", "4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniFile, WritingReplacesOnlyItsKeysAndKeepsEverythingElseAsItWas) {
   IniFile ini(QString{});
@@ -212,6 +212,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     QFile::setPermissions(p, QFile::WriteOwner);
                                     return p;
                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -343,6 +343,6 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::permissions(d.Path(), fs::perms::owner_write, fs::perm_options::remove);
                  },
                  "Permission denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

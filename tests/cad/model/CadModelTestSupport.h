@@ -20,8 +20,8 @@ struct TDrawCall {
 
 class TFakeCanvas : public TCadDrawModel {
  public:
-  explicit TFakeCanvas(float Width = 400, float Height = 300, float Scale = 1)
-      : Size{Width, Height}, Scale(Scale) {}
+  explicit TFakeCanvas(float Width = 400, float Height = 300, float PictureScale = 1)
+      : Size{Width, Height}, Scale(PictureScale) {}
 
   TControlSize Size;
   float Scale = 1;
