@@ -327,6 +327,21 @@ void TMainForm::FormCreate() {
   TabControl1->setCurrentIndex(0);
   IniFile ini(app_data_path + QStringLiteral("Taperlay") + QStringLiteral(".ini"));
   set_language(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Language"), QString()));
+  // Enter in a field that Calculate reads runs Calculate, as F2 does.
+  for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,
+                       SheetHeight, XClearenceEdit, YClearenceEdit})
+    connect(e, &QLineEdit::returnPressed, this, &TMainForm::MenuCalculateClick);
+  // No field holds a line break: a pasted text of several lines becomes one line, its lines
+  // joined by a space.
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    connect(e, &QLineEdit::textChanged, this, [e](const QString& text) {
+      if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return;
+      QString one_line = text;
+      one_line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+      one_line.replace(QLatin1Char('\n'), QLatin1Char(' '))
+          .replace(QLatin1Char('\r'), QLatin1Char(' '));
+      e->setText(one_line);
+    });
   created_ = true;
 }
 
@@ -421,6 +436,17 @@ void TMainForm::show_message(const QString& text) {
   box.setObjectName(QStringLiteral("MessageBox"));
   box.exec();
 }
+
+void TMainForm::refuse(const QString& text, QLineEdit* field) {
+  show_message(text);
+  if (field) field->setFocus(Qt::OtherFocusReason);
+}
+
+QString TMainForm::field_number(double x) {
+  return QString::fromStdString(::format_number(x, '.'));
+}
+
+QString TMainForm::count_text(int64_t count) { return QString::fromStdString(::count_text(count)); }
 
 QString TMainForm::format_number(double x) const {
   return QString::fromStdString(::format_number(x, '.'))

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "calc/CadCalc.h"
 #include "cone/CalculationState.h"
@@ -102,7 +103,9 @@ class TMainForm : public QMainWindow {
   // Cone data file.
   QString choose_save_file(const QString& name, const QString& ext);
   QString choose_open_file(const QString& name, const QString& ext);
-  void load_data(const QString& s);
+  // Fills the fields from a data file; false, with a message and no field changed, when
+  // the file cannot be read or holds no cone data.
+  bool load_data(const QString& s);
 
   // Result drawing and sheet nesting.
   TCadDraw* canvas(DrawingCanvas which) const;
@@ -117,7 +120,15 @@ class TMainForm : public QMainWindow {
   QPointF print_text_at(int col, int row, const QString& s);
 
   double field_value(QLineEdit* t);
+  double sheet_size(const QString& text) const;
+  QLineEdit* field_of_refusal(const std::string& message) const;
+  // A number as the labels, the sheet text and the report show it: the locale's separator.
   QString format_number(double x) const;
+  // A number as the program writes it into a dimension field or the data file: the
+  // evaluator's own language, a point as the separator whatever the locale.
+  static QString field_number(double x);
+  // A sheet count: exact up to 10^15, beyond that "more than 10^15".
+  static QString count_text(int64_t count);
   bool calculate_items();
 
   // Text colour of an edit field as ARGB.
@@ -126,6 +137,8 @@ class TMainForm : public QMainWindow {
 
   // Shows a modal message; every user-facing refusal goes through here.
   void show_message(const QString& text);
+  // Shows the refusal, then gives the keyboard focus to the field it is about.
+  void refuse(const QString& text, QLineEdit* field);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -141,5 +154,6 @@ class TMainForm : public QMainWindow {
 
   std::unique_ptr<NamedMutex> mutex_;
   bool created_ = false;
+  QLineEdit* first_bad_field_ = nullptr;  // of the Calculate under way
   bool in_resize_ = false;
 };

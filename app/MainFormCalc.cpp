@@ -15,8 +15,45 @@
 double TMainForm::field_value(QLineEdit* t) {
   uint16_t kind = 0;
   const double v = ParseExpression(t->text().toStdU16String(), kind);
-  if (kind == kParseSyntaxError) show_message(QStringLiteral("Bad number in ") + t->objectName());
+  if (kind == kParseSyntaxError) {
+    if (!first_bad_field_) first_bad_field_ = t;
+    refuse(QStringLiteral("Bad number in ") + t->objectName(), t);
+  }
   return v;
+}
+
+namespace {
+
+// The field a solver refusal is about.
+const char* refused_field(const std::string& message) {
+  using namespace cone_messages;
+  const struct {
+    const char* message;
+    const char* field;
+  } fields[] = {
+      {kDiaAOrder, "DiameterA"},     {kAngleTooBig, "Angle"},    {kNeedDims, "DiameterA"},
+      {kLengthShort, "SideLength"},  {kDiaBLarger, "DiameterB"}, {kNotEnough, "DiameterA"},
+      {kCalcDiaA, "DiameterA"},      {kCalcDiaB, "DiameterB"},   {kHeightNotLess, "HeightF"},
+      {kOverlapTooLarge, "Overlap"}, {kOutOfRange, "DiameterA"}, {kFlatAngle, "Angle"}};
+  for (const auto& f : fields)
+    if (message == f.message) return f.field;
+  return nullptr;
+}
+
+}  // namespace
+
+QLineEdit* TMainForm::field_of_refusal(const std::string& message) const {
+  const char* name = refused_field(message);
+  return name ? findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+}
+
+double TMainForm::sheet_size(const QString& text) const {
+  // Plain numbers, not expressions: in the user's locale, or with a point as the program
+  // writes numbers everywhere else.
+  bool ok = false;
+  double v = locale().toDouble(text.trimmed(), &ok);
+  if (!ok) v = QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok && std::isfinite(v) ? v : 0;
 }
 
 bool TMainForm::calculate_items() {
@@ -24,6 +61,7 @@ bool TMainForm::calculate_items() {
     if (edit_text_color(e) == kCalculatedColor) e->clear();
   set_default_edit_colors();
 
+  first_bad_field_ = nullptr;
   state.dia_a = field_value(DiameterA);
   state.dia_b = field_value(DiameterB);
   state.cone_height = field_value(HeightF);
@@ -32,10 +70,18 @@ bool TMainForm::calculate_items() {
   state.x_clearance = field_value(XClearenceEdit);
   state.y_clearance = field_value(YClearenceEdit);
   state.overlap = field_value(Overlap);
+  for (QLineEdit* e : {XClearenceEdit, YClearenceEdit}) {
+    if ((e == XClearenceEdit ? state.x_clearance : state.y_clearance) < 0) {
+      refuse(QStringLiteral("Negative clearance in ") + e->objectName(), e);
+      return false;
+    }
+  }
 
   std::string message;
   if (!solve_cone(state, HalfCone->isChecked(), CadCalc1, message)) {
-    show_message(QString::fromStdString(message));
+    // A bad number read as 0 is what a refusal that follows it is about.
+    refuse(QString::fromStdString(message),
+           first_bad_field_ ? first_bad_field_ : field_of_refusal(message));
     return false;
   }
   set_calculated_edit_color(state.used_dia_a, DiameterA);
@@ -64,14 +110,10 @@ void TMainForm::MenuCalculateClick() {
               {state.used_angle, state.cone_angle, Angle},
               {state.used_length, state.side_length, SideLength}};
   for (const auto& b : back)
-    if (!b.used) b.field->setText(format_number(b.value));
+    if (!b.used) b.field->setText(field_number(b.value));
 
-  // Sheet sizes are plain numbers in the user's locale, not expressions.
-  bool ok = false;
-  state.sheet_width = locale().toDouble(SheetWidth->text().trimmed(), &ok);
-  if (!ok || !std::isfinite(state.sheet_width)) state.sheet_width = 0;
-  state.sheet_height = locale().toDouble(SheetHeight->text().trimmed(), &ok);
-  if (!ok || !std::isfinite(state.sheet_height)) state.sheet_height = 0;
+  state.sheet_width = sheet_size(SheetWidth->text());
+  state.sheet_height = sheet_size(SheetHeight->text());
   std::vector<std::string> messages;
   build_sheet_drawing(*CadDraw2, state, drawing_colors(), CadCalc1, messages);
   for (const std::string& m : messages) show_message(QString::fromStdString(m));

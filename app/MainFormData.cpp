@@ -1,4 +1,5 @@
 // TMainForm: the cone data file ("Save Data" and "Open").
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -60,9 +61,21 @@ void TMainForm::MenuOpenClick() {
   if (!f.isEmpty()) load_data(f);
 }
 
-void TMainForm::load_data(const QString& s) {
+bool TMainForm::load_data(const QString& s) {
   const IniFile ini(s);
   const QString section = QString::fromLatin1(kDataSection);
+  // A file that cannot be read, or holds no cone data, changes no field.
+  QString why;
+  if (!QFileInfo::exists(s))
+    why = QStringLiteral("The file does not exist.");
+  else if (!ini.Loaded())
+    why = QStringLiteral("The file cannot be read.");
+  else if (!ini.SectionExists(section))
+    why = QStringLiteral("The file holds no [%1] section.").arg(section);
+  if (!why.isEmpty()) {
+    show_message(QStringLiteral("Can't read the data file\n") + s + QLatin1Char('\n') + why);
+    return false;
+  }
   auto get = [&](const char* key) {
     return ini.ReadString(section, QString::fromLatin1(key), QString());
   };
@@ -81,4 +94,7 @@ void TMainForm::load_data(const QString& s) {
   XClearenceEdit->setText(get("XClearence"));
   YClearenceEdit->setText(get("YClearence"));
   Overlap->setText(get("Overlap"));
+  // What Open puts into a field is an entered value, as if typed.
+  set_default_edit_colors();
+  return true;
 }

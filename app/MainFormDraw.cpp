@@ -67,10 +67,10 @@ QString TMainForm::sheet_count_text() const {
   if (!(state.sheet_height > 0 && state.sheet_width > 0)) return QStringLiteral("No Sheet Size");
   const QString wt = SheetWidth->text(), ht = SheetHeight->text();
   QString text = QStringLiteral("Sheet:\r\n") + wt + QStringLiteral(" X ") + ht +
-                 QStringLiteral(" = ") + QString::number(state.count_upright) + QStringLiteral(" pcs.") +
+                 QStringLiteral(" = ") + count_text(state.count_upright) + QStringLiteral(" pcs.") +
                  QStringLiteral("\r\n");
   if (state.sheet_width != state.sheet_height)
     text += QStringLiteral("Sheet:") + QStringLiteral("\r\n") + ht + QStringLiteral(" X ") + wt +
-            QStringLiteral(" = ") + QString::number(state.count_turned) + QStringLiteral(" pcs.");
+            QStringLiteral(" = ") + count_text(state.count_turned) + QStringLiteral(" pcs.");
   return text;
 }

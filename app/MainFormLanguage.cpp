@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <cstdio>
 
 #include "app/MainForm.h"
 #include "app/PictureBox.h"
@@ -76,7 +77,11 @@ void TMainForm::set_language(const QString& language) {
 void TMainForm::load_language_file(const QString& name) {
   if (name.isEmpty()) return;
   const QString file = has_folder(name) ? as_path(name) : app_data_path + name;
-  if (!QFileInfo(file).isFile()) return;
+  if (!QFileInfo(file).isFile()) {
+    // The built-in texts stay; say which file was looked for.
+    std::fprintf(stderr, "Taper Lay: language file not found: %s\n", qPrintable(file));
+    return;
+  }
   const IniFile ini(file);
   read_language_texts(ini);
 

@@ -79,11 +79,16 @@ void TMainForm::MenuPrintClick() {
   QPointF p = print_text_at(1, 1, QStringLiteral("Date: ") + date);
   print_text_at(2, 1, QStringLiteral("Cone Dimensions:"));
   rule(p.y());
-  print_text_at(1, 2, QStringLiteral("Diameter A: ") + DiameterA->text());
-  print_text_at(2, 2, QStringLiteral("Diameter B: ") + DiameterB->text());
-  print_text_at(3, 2, QStringLiteral("Height: ") + HeightF->text());
-  p = print_text_at(1, 3, QStringLiteral("Angle: ") + Angle->text());
-  print_text_at(2, 3, QStringLiteral("Length: ") + SideLength->text());
+  // Typed values as typed; calculated ones (green) as the labels show numbers, with the
+  // locale's separator (the field holds them in the evaluator's language).
+  auto dimension = [this](QLineEdit* field, double value) {
+    return edit_text_color(field) == kCalculatedColor ? format_number(value) : field->text();
+  };
+  print_text_at(1, 2, QStringLiteral("Diameter A: ") + dimension(DiameterA, state.dia_a));
+  print_text_at(2, 2, QStringLiteral("Diameter B: ") + dimension(DiameterB, state.dia_b));
+  print_text_at(3, 2, QStringLiteral("Height: ") + dimension(HeightF, state.cone_height));
+  p = print_text_at(1, 3, QStringLiteral("Angle: ") + dimension(Angle, state.cone_angle));
+  print_text_at(2, 3, QStringLiteral("Length: ") + dimension(SideLength, state.side_length));
   print_text_at(3, 3,
                 HalfCone->isChecked() ? QStringLiteral("Half Cone") : QStringLiteral("Full Cone"));
   rule(p.y());
@@ -107,9 +112,9 @@ void TMainForm::MenuPrintClick() {
     const QString w = SheetWidth->text(), h = SheetHeight->text();
     print_text_at(1, static_cast<int>(std::trunc(0.9 * y_end / g.lineh)),
                   QStringLiteral("Sheet:") + w + QStringLiteral(" X ") + h + QStringLiteral(" = ") +
-                      QString::number(state.count_upright) + QStringLiteral(" pcs.   ") + h +
+                      count_text(state.count_upright) + QStringLiteral(" pcs.   ") + h +
                       QStringLiteral(" X ") + w + QStringLiteral(" = ") +
-                      QString::number(state.count_turned) + QStringLiteral(" pcs."));
+                      count_text(state.count_turned) + QStringLiteral(" pcs."));
     CadDraw2->CadSettings().print_monochrome = true;
     CadDraw2->CadSettings().print_stroke_width = static_cast<float>(sw * 0.01);
     CadDraw2->PrintCad(start, kDrawingScale);

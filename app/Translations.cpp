@@ -53,7 +53,7 @@ const LanguageText kLanguageTexts[kLanguageTextCount] = {
 void read_language_texts(const IniFile& file) {
   const QString section = QString::fromLatin1(kLanguageSection);
   for (const LanguageText& t : kLanguageTexts)
-    *t.text = file.ReadString(section, QString::fromLatin1(t.key), *t.text);
+    *t.text = file.ReadString(section, QString::fromLatin1(t.key), *t.text).left(kMaxLanguageText);
 }
 
 void reset_language_texts() {

@@ -22,6 +22,9 @@ extern const LanguageText kLanguageTexts[kLanguageTextCount];
 
 inline constexpr char kLanguageSection[] = "Language";
 inline constexpr char kPictureFileKey[] = "PictureFile";
+// A language text is read this far: a label or menu has no use for more, and a huge text
+// would stall every layout of the window.
+inline constexpr qsizetype kMaxLanguageText = 1000;
 
 // Overwrites each text with the file's value; a missing key keeps the current text.
 void read_language_texts(const IniFile& file);

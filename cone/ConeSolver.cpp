@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/model/CadConstruction.h"
 #include "calc/CadCalc.h"
 
 namespace {
@@ -149,9 +150,9 @@ bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::strin
     message = cone_messages::kFlatAngle;
     return false;
   }
-  const double slant = H / std::cos(st.half_apex);
   st.large_radius = A / (2 * std::sin(st.half_apex));
-  st.small_radius = st.large_radius - slant;
+  // Directly, not as the large radius less the slant, which cancels for extreme ratios.
+  st.small_radius = B / (2 * std::sin(st.half_apex));
   double flat = 2 * std::numbers::pi * std::sin(st.half_apex);
   if (half_cone) flat *= 0.5;
   st.width_x = 2 * st.large_radius * std::sin(flat / 2);
@@ -171,12 +172,26 @@ bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::strin
     calc.PointLineArc(l1, TDArc{origin, st.large_radius, 0, 0}, pk, st.outer_overlap_point);
     calc.PointLineArc(l1, TDArc{origin, st.small_radius, 0, 0}, pk, st.inner_overlap_point);
     st.inner_chord = 2 * st.inner_overlap_point.x;
+    // The strip's edge must meet the inner arc, and the two strips must not reach across
+    // the gap between the pattern's ends (over a half circle they grow towards each other):
+    // a pattern that overlaps itself cannot be cut.
+    if (st.overlap / 2 >= st.small_radius || !(st.inner_overlap_point.x > 0) ||
+        !(st.outer_overlap_point.x > 0)) {
+      message = cone_messages::kOverlapTooLarge;
+      return false;
+    }
   }
 
   if (!all_finite({st.dia_a, st.dia_b, st.cone_height, st.cone_angle, st.side_length, st.half_apex,
                    st.large_radius, st.small_radius, st.flat_angle, st.width_x, st.inner_chord,
                    st.outer_overlap_point.x, st.outer_overlap_point.y, st.inner_overlap_point.x,
                    st.inner_overlap_point.y})) {
+    message = cone_messages::kOutOfRange;
+    return false;
+  }
+  // The drawing reaches about 2.4 large radii from the arcs' centre (its dimensions); a cone
+  // beyond the canvas's coordinates would leave the drawing and every file empty.
+  if (3 * st.large_radius > kMaxElementCoord) {
     message = cone_messages::kOutOfRange;
     return false;
   }

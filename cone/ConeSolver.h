@@ -26,6 +26,7 @@ inline constexpr const char* kHeightNotLess = "Height must be less than Length";
 inline constexpr const char* kSmallRadiusLarger = "Error: Small radius is larger than big radius";
 inline constexpr const char* kFlatAngleBelowOne = "Error: Flat angle is less than 1 degree";
 inline constexpr const char* kNoCones = "No Cones Defined";
+inline constexpr const char* kOverlapTooLarge = "Overlap is too large for this cone";
 inline constexpr const char* kOutOfRange =
     "The dimensions are out of range: the cone cannot be calculated";
 }  // namespace cone_messages

@@ -23,3 +23,9 @@ std::string format_number(double x, char decimal_separator) {
   if (dot != std::string::npos) s[dot] = decimal_separator;
   return negative ? "-" + s : s;
 }
+
+std::string count_text(int64_t count) {
+  constexpr int64_t kExactCountLimit = 1000000000000000;  // 10^15
+  if (count > kExactCountLimit) return "more than 10^15";
+  return std::to_string(count);
+}

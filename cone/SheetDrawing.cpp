@@ -1,11 +1,13 @@
 // The sheet drawing: the sheet as entered (left of the origin) and turned (right of it),
 // each filled with the grid of patterns that the nesting arithmetic lays out.
+#include <algorithm>
 #include <cmath>
 
 #include "calc/CadCalc.h"
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
 #include "cone/Nesting.h"
+#include "cone/NumberFormat.h"
 #include "geom/CadCodes.h"
 
 namespace {
@@ -74,17 +76,22 @@ class SheetPen {
   const DrawingColors& colors_;
 };
 
+struct LayoutCount {
+  int64_t count = 0, drawn = 0;
+};
+
 // One layout on a sheet of sheet_width x sheet_height whose right edge stands at
-// `right_edge`; returns the exact count.
-int64_t lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& calc,
-                      double sheet_width, double sheet_height, double layout_width,
-                      double check_height, double right_edge, std::vector<std::string>& messages) {
+// `right_edge`; returns the exact count and how many are drawn.
+LayoutCount lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& calc,
+                          double sheet_width, double sheet_height, double layout_width,
+                          double check_height, double right_edge,
+                          std::vector<std::string>& messages) {
   const PatternGeometry g = pattern_geometry(state);
   const SheetPlan plan = plan_sheet(g, sheet_width, sheet_height, layout_width, check_height, calc);
   if (!plan.defined) {
     pen.text(sheet_width / 2, sheet_height / 2, cone_messages::kNoCones);
     messages.emplace_back(cone_messages::kNoCones);
-    return 0;
+    return {};
   }
   pen.sheet(sheet_width, sheet_height, right_edge);
   // Columns right to left, rows bottom to top, as many as the drawing limit allows.
@@ -94,16 +101,7 @@ int64_t lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& ca
       const TDPoint c = plan.centre(i, j, right_edge, g);
       pen.pattern(c.x, c.y);
     }
-  const int64_t count = plan.count();
-  if (count > drawn) {
-    // Said on the sheet itself, above its left corner, so a partial drawing is never
-    // mistaken for the whole layout.
-    const double left = right_edge <= 0 ? -sheet_width : 0;
-    pen.text(left, sheet_height + sheet_height / 20,
-             "Drawing shows " + std::to_string(drawn) + " of " + std::to_string(count) +
-                 " patterns");
-  }
-  return count;
+  return {plan.count(), drawn};
 }
 
 }  // namespace
@@ -118,9 +116,26 @@ void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
   const PatternGeometry g = pattern_geometry(state);
   const double layout_width = nesting_layout_width(g);
   const double check_height = nesting_check_height(g);
-  state.count_upright =
+  const LayoutCount upright =
       lay_out_sheet(pen, state, calc, width, height, layout_width, check_height, 0, messages);
+  LayoutCount turned;
   if (width != height)
-    state.count_turned = lay_out_sheet(pen, state, calc, height, width, layout_width,
-                                       check_height, height, messages);
+    turned = lay_out_sheet(pen, state, calc, height, width, layout_width, check_height, height,
+                           messages);
+  state.count_upright = upright.count;
+  state.count_turned = turned.count;
+  // Said on the drawing itself, above the left corner of the sheet as entered (the left edge
+  // of the whole drawing, so the text runs into the picture, not off it), so a partial
+  // drawing is never mistaken for the whole layout.
+  std::string note;
+  if (upright.count > upright.drawn)
+    note = "Drawing shows " + std::to_string(upright.drawn) + " of " + count_text(upright.count) +
+           " patterns";
+  if (turned.count > turned.drawn)
+    note += (note.empty() ? "Drawing shows " : ", turned ") + std::to_string(turned.drawn) +
+            " of " + count_text(turned.count) + (note.empty() ? " patterns turned" : "");
+  if (!note.empty()) {
+    const double top = std::max(width, height);
+    pen.text(-width, top + top / 20, note);
+  }
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -58,7 +60,7 @@ void IniFile::SetText(const QString& text) {
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const QStringList lines = t.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QString& raw = lines[i];
+    const QString raw = lines[i].left(kMaxLineLength);
     if (i == lines.size() - 1 && raw.isEmpty()) break;  // the final line end
     const QString trimmed = raw.trimmed();
     if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
@@ -69,7 +71,7 @@ void IniFile::SetText(const QString& text) {
     const auto eq = raw.indexOf(QLatin1Char('='));
     if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
       l.key = raw.left(eq).trimmed();
-      l.value = raw.mid(eq + 1);
+      l.value = raw.mid(eq + 1).trimmed();
     }
     sections_.back().lines.push_back(l);
   }
@@ -146,11 +148,24 @@ bool IniFile::UpdateFile(QString* error) const {
   if (info.exists() && !info.isWritable())
     return fail(QStringLiteral("The file is write-protected and was left unchanged."));
   const QString kept = info.exists() ? QStringLiteral(" The file was left unchanged.") : QString();
+  for (const Section& s : sections_)
+    for (const Line& l : s.lines)
+      if (l.changed && (l.value.contains(QLatin1Char('\n')) || l.value.contains(QLatin1Char('\r'))))
+        return fail(QStringLiteral("The value of %1 holds a line break.").arg(l.key) + kept);
+  // Unbuffered, so that every write reaches the file now and a full disk or a file size
+  // limit shows in its result: a buffered write fails only in commit(), which some Qt
+  // versions report as success.
   QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString() + '.' + kept);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return fail(f.errorString() + '.' + kept);
   const QByteArray bytes = Text().toUtf8();
-  if (f.write(bytes) != bytes.size()) {
-    const QString why = f.errorString();
+  errno = 0;
+  if (f.write(bytes) != bytes.size() || !f.flush()) {
+    // Qt names no reason for a failed unbuffered write; the system does.
+    const int system_error = errno;
+    QString why = f.errorString();
+    if (system_error != 0 && (why.isEmpty() || why == QLatin1String("Unknown error")))
+      why = QString::fromLocal8Bit(std::strerror(system_error));
     f.cancelWriting();
     return fail(why + '.' + kept);
   }

@@ -1,5 +1,6 @@
 // Ini files (settings, cone data, language): sections and keys without regard to
-// case, values verbatim, other keys and sections kept on write, CR LF line ends.
+// case, keys and values trimmed of surrounding blanks on reading (as hand-written files
+// have them), other keys and sections kept on write, CR LF line ends.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,8 @@ class IniFile {
 
   // Larger files are read only this far and are never written back.
   static constexpr qint64 kMaxIniBytes = qint64{16} * 1024 * 1024;
+  // A line is read this far; the rest of a longer line is left out.
+  static constexpr qsizetype kMaxLineLength = 64 * 1024;
 
   const QString& FileName() const { return path_; }
   // Whether the file could be read when the object was made (false also when missing).
@@ -22,7 +25,8 @@ class IniFile {
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
 
-  // Writes the whole file atomically; false (and the old file untouched) on failure.
+  // Writes the whole file atomically; false (and the old file untouched) on failure:
+  // a value holding a line break is refused, since it would write keys of its own.
   bool UpdateFile(QString* error = nullptr) const;
 
   // Parses text held in memory; used by the constructor and by tests.

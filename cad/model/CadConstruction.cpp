@@ -10,8 +10,7 @@ namespace {
 constexpr int32_t kMinLayer = 1;
 constexpr int32_t kMaxLayer = 254;
 constexpr int32_t kMinView = code(ElementView::Top);
-// An arc sweeping more than this counts with its whole circle.
-constexpr double kHalfTurn = 180;
+constexpr double kFullTurn = 360;
 
 bool InRange(double c) { return c >= -kMaxElementCoord && c <= kMaxElementCoord; }
 
@@ -89,17 +88,26 @@ void ExtendExtents(TSettings& Settings, const TElement& Element) {
       Widen(Settings, c(1), c(2));
       Widen(Settings, c(4), c(5));
       break;
-    case ElementType::Arc:
-      if (c(6) - c(5) > kHalfTurn) {
-        Widen(Settings, c(1) - c(4), c(2) - c(4));
-        Widen(Settings, c(1) + c(4), c(2) + c(4));
-      } else {
-        TDPoint start, end;
-        ArcEndPoints(TDArc{{c(1), c(2), c(3)}, c(4), c(5), c(6)}, start, end);
-        Widen(Settings, start.x, start.y);
-        Widen(Settings, end.x, end.y);
+    case ElementType::Arc: {
+      // The arc's true box: its end points and every axis crossing within its sweep,
+      // counter-clockwise from start to end (an end below the start runs on across 0°).
+      const double cx = c(1), cy = c(2), r = c(4);
+      TDPoint start, end;
+      ArcEndPoints(TDArc{{cx, cy, c(3)}, r, c(5), c(6)}, start, end);
+      Widen(Settings, start.x, start.y);
+      Widen(Settings, end.x, end.y);
+      const double from = NormalizeAngle(c(5));
+      const double sweep = ArcSweep(kArcCounterClockwise, from, NormalizeAngle(c(6)));
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        double axis = 90.0 * quarter - from;
+        if (axis < 0) axis += kFullTurn;
+        if (axis <= sweep) {
+          const double dx[] = {r, 0, -r, 0}, dy[] = {0, r, 0, -r};
+          Widen(Settings, cx + dx[quarter], cy + dy[quarter]);
+        }
       }
       break;
+    }
     default: break;
   }
   if (Settings.min_x < -kExtentsLimit) Settings.min_x = -kExtentsLimit;

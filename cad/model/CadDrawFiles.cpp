@@ -31,20 +31,27 @@ int32_t TCadDrawModel::LoadFromFile(const std::string& filename, std::string* Er
   const int32_t window = s.current_plot_window;
   s.arc_view[1] = TPlaneRecord{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, true};
   for (int32_t v = 2; v <= kPlotWindowCount; ++v) s.arc_view[v].Defined = false;
+  bool read = false;
   try {
     switch (s.cad_type) {
-      case code(CadFileType::Iges): ReadIges(filename, Elements(), s, Error); break;
+      case code(CadFileType::Iges): read = ReadIges(filename, Elements(), s, Error); break;
       case code(CadFileType::Dxf):
-        ReadDxf(filename, Elements(), s, BackgroundColor(), Error);
+        read = ReadDxf(filename, Elements(), s, BackgroundColor(), Error);
         break;
       default:
         SetCadType(code(CadFileType::Cdl));
-        ReadCdl(filename, Elements(), s, BackgroundColor(), Error);
+        read = ReadCdl(filename, Elements(), s, BackgroundColor(), Error);
         break;
     }
   } catch (const std::exception& e) {
     if (Error) *Error = e.what();
   }
   s.current_plot_window = window;
+  // A file that gave nothing (junk, or only entities this reader does not take) is a failed
+  // load, not an empty drawing.
+  if (!read || Elements().Count() == 0) {
+    if (Error && Error->empty()) *Error = "Nothing could be read from the file";
+    return 1;
+  }
   return 0;
 }

@@ -308,10 +308,11 @@ class TCadDrawModel : public ICadCanvas {
   // false, with the reason in Error, when the file could not be written; an existing file
   // of that name is then left as it was.
   bool SaveToFile(const std::string& filename, std::string* Error = nullptr);
-  // 1 when no file of that name exists (nothing else happens); otherwise 0, after clearing
+  // 1 when no file of that name exists (nothing else happens); otherwise, after clearing
   // merge_cad and abort2, resetting the view planes (1 the identity, 2 to 4 undefined) and
   // reading the file in the format of CadType (3 IGES, 2 DXF, any other CDL, which sets
-  // CadType to 1). A file that could not be read still gives 0; Error then says why.
+  // CadType to 1): 0 when elements were read, 1 when the file gave none (it could not be
+  // read, held junk or only entities the reader does not take); Error then says why.
   int32_t LoadFromFile(const std::string& filename, std::string* Error = nullptr);
 
   // ---- events ----

@@ -218,6 +218,42 @@ TDPoint TCadDrawModel::ClosestPoint(const TElement& Element, const TDPoint& P) {
   return centre;
 }
 
+namespace {
+
+struct ViewNearest {
+  TDPoint closest;
+  double distance;
+};
+
+// The element's point nearest P and its distance, both in the plane that window w shows:
+// x-y in the top view (where Closest keeps z 0), x-z in the front and y-z in the side view,
+// where a line's closest point keeps the z (or y) of its place along the line. An arc's own
+// coordinates already lie in the plane of its view.
+ViewNearest NearestInView(int32_t w, const TElement& e, const TDPoint& P) {
+  if (w == 1) {
+    const TDPoint c = TCadDrawModel::ClosestPoint(e, P);
+    return {c, TrueDistance(c.x, c.y, P.x, P.y)};
+  }
+  const TPlanePoint q = InPlane(w, P);
+  if (LineLike(e.Etype())) {
+    TDPoint a, b;
+    LineEnds(e, a, b);
+    const TPlanePoint pa = InPlane(w, a), pb = InPlane(w, b);
+    const double du = pb.u - pa.u, dv = pb.v - pa.v, len2 = du * du + dv * dv;
+    const double t = len2 > 0 ? ((q.u - pa.u) * du + (q.v - pa.v) * dv) / len2 : 0;
+    const TDPoint c{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+    return {c, Between(InPlane(w, c), q)};
+  }
+  const TDPoint centre = element_point(e);
+  if (e.Type() == ElementType::Arc) {
+    const TDPoint c = OnCircle(e, PointAngle(centre.x, centre.y, q.u, q.v));
+    return {c, TrueDistance(c.x, c.y, q.u, q.v)};
+  }
+  return {centre, Between(InPlane(w, centre), q)};
+}
+
+}  // namespace
+
 // The nearest accepted candidate wins, the earlier on a tie. Distances beyond the planar
 // cut-off count as the true distance, so no far element passes for a near one.
 std::optional<TPickHit> TCadDrawModel::FindNearest(int32_t px, int32_t py, int32_t filter) const {
@@ -232,8 +268,7 @@ std::optional<TPickHit> TCadDrawModel::FindNearest(int32_t px, int32_t py, int32
     if (e.Deleted() || e.Type() == ElementType::Empty || !FilterAdmits(filter, e.Etype())) continue;
     TDPoint nearEnd, farEnd;
     if (!HitElement(e, P, s.xscale[w], s.pick_tolerance, nearEnd, farEnd)) continue;
-    const TDPoint c = ClosestPoint(e, P);
-    const double d = TrueDistance(c.x, c.y, P.x, P.y);
+    const double d = NearestInView(w, e, P).distance;
     if (!best || d < bestDistance) {
       best = TPickHit{i, nearEnd, farEnd};
       bestDistance = d;
@@ -247,8 +282,8 @@ void TCadDrawModel::PickAt(int32_t filter, int32_t px, int32_t py) {
   const std::optional<TPickHit> hit = FindNearest(px, py, filter);
   if (!hit) return;
   const TElement& e = (*FElements)[hit->Index];
-  const TDPoint P = PixelToModel(FSettings->current_plot_window, px, py);
-  const TDPoint closest = ClosestPoint(e, P);
+  const int32_t w = FSettings->current_plot_window;
+  const TDPoint closest = NearestInView(w, e, PixelToModel(w, px, py)).closest;
   TDPoint mid = hit->NearEnd;
   if (LineLike(e.Etype())) {
     mid = TCadCalc::MidPoint2Points(hit->NearEnd, hit->FarEnd);

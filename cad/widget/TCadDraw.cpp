@@ -51,7 +51,12 @@ TCadDraw::~TCadDraw() {
 
 // ---- picture ----
 
-void TCadDraw::ClearPicture() { FPicture.fill(QColor::fromRgba(BackgroundColor())); }
+void TCadDraw::ClearPicture() {
+  // Opaque only while the background is: a transparent picture lets what lies beneath show,
+  // so the widget must not promise to cover it (old strokes would stay on screen).
+  setAttribute(Qt::WA_OpaquePaintEvent, qAlpha(BackgroundColor()) == 255);
+  FPicture.fill(QColor::fromRgba(BackgroundColor()));
+}
 
 void TCadDraw::SetBitmapSize(int32_t x, int32_t Y) {
   while (FPassDepth > 0) EndDraw();
@@ -112,7 +117,14 @@ void TCadDraw::DrawElement(int32_t Index) {
   EndDraw();
 }
 
-void TCadDraw::DrawLayer(int32_t LayerNumber) { PaintElements(1, LayerNumber + 9); }
+void TCadDraw::DrawLayer(int32_t LayerNumber) {
+  // Layer modes are the layer plus 9; a layer whose mode has no int32_t paints nothing, as
+  // every other layer without a mode.
+  constexpr int32_t kLayerModeOffset = code(PaintMode::FirstLayer) - 1;
+  const int32_t mode =
+      LayerNumber > INT32_MAX - kLayerModeOffset ? -1 : LayerNumber + kLayerModeOffset;
+  PaintElements(1, mode);
+}
 
 void TCadDraw::PaintElement(const TElement& e) {
   if (e.Deleted()) return;

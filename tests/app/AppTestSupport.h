@@ -1,12 +1,15 @@
 // Shared helpers for the window tests: the offscreen application and modal dialog answering.
 #pragma once
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
 #include <functional>
 
 inline QApplication* test_app() {
@@ -41,4 +44,27 @@ class MessageCatcher {
 
  private:
   QTimer timer_;
+};
+
+// While it lives, files cannot grow beyond `bytes`, so a save that needs more fails (also as
+// root), with "File too large" rather than the signal that would end the program.
+class SmallFileLimit {
+ public:
+  explicit SmallFileLimit(rlim_t bytes = 256) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~SmallFileLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  SmallFileLimit(const SmallFileLimit&) = delete;
+  SmallFileLimit& operator=(const SmallFileLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*handler_)(int) = nullptr;
 };

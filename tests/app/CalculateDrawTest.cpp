@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
@@ -147,6 +149,27 @@ TEST_F(CalculateDrawTest, HugeSheetsAreCountedButDrawnOnlyUpToTheLimit) {
   }
   EXPECT_EQ(outer_arcs, kMaxPatternsDrawn);
   EXPECT_TRUE(told);
+}
+
+TEST_F(CalculateDrawTest, ThePartialDrawingNoteStartsAtTheDrawingsLeftEdge) {
+  // Both layouts partial: one note, over the sheet as entered, so that it runs into the
+  // picture from its left edge and never off its right one.
+  calculate("40", "24", "12", "", "10000", "5000");
+  const TElements& els = form->CadDraw2->Elements();
+  std::vector<const TElement*> notes;
+  for (int i = 0; i < els.Count(); ++i)
+    if (els[i].Type() == ElementType::Text) notes.push_back(&els[i]);
+  ASSERT_EQ(notes.size(), 1u);
+  const std::string want = "Drawing shows 5000 of " + std::to_string(form->state.count_upright) +
+                           " patterns, turned 5000 of " + std::to_string(form->state.count_turned);
+  EXPECT_EQ(notes[0]->text(), want);
+  EXPECT_EQ(notes[0]->Coord(1), -10000);
+  // In the picture: from its left edge, well left of the turned sheet's corner at x = 0.
+  const auto at = form->CadDraw2->ProjectFlat(notes[0]->Coord(1), notes[0]->Coord(2));
+  const auto middle = form->CadDraw2->ProjectFlat(0, notes[0]->Coord(2));
+  ASSERT_TRUE(at && middle);
+  EXPECT_GE(at->X, 0);
+  EXPECT_LT(at->X, middle->X / 2);
 }
 
 TEST_F(CalculateDrawTest, TabFollowsWhereCalculateStarted) {

@@ -113,8 +113,10 @@ TEST_F(ConeDataFileTest, OpenRestoresEveryFieldAndTheConeTypeExactly) {
   form->Label17->setText(QStringLiteral("Sheet: old"));
   const DialogsSeen d = open(file);
 
+  // Values read back without the blanks around them, as the ini format reads them.
   for (size_t i = 0; i < f.size(); ++i)
-    EXPECT_EQ(f[i]->text(), QString::fromUtf8(kTyped[i])) << f[i]->objectName().toStdString();
+    EXPECT_EQ(f[i]->text(), QString::fromUtf8(kTyped[i]).trimmed())
+        << f[i]->objectName().toStdString();
   EXPECT_TRUE(form->HalfCone->isChecked());
   EXPECT_EQ(form->Label17->text(), "");
   ASSERT_EQ(d.file_dialogs.size(), 1u);
@@ -139,21 +141,6 @@ TEST_F(ConeDataFileTest, AnOpenedExpressionIsEvaluatedByTheNextCalculate) {
   EXPECT_TRUE(catcher.texts.isEmpty()) << catcher.texts.join('|').toStdString();
   EXPECT_EQ(form->HeightF->text(), "20");
   EXPECT_EQ(form->Angle->text(), "90/2");
-}
-
-TEST_F(ConeDataFileTest, OpeningKeepsTheColoursOfTheLastCalculation) {
-  form->DiameterA->setText(QStringLiteral("100"));
-  form->DiameterB->setText(QStringLiteral("60"));
-  form->HeightF->setText(QStringLiteral("30"));
-  form->CalcButton->click();
-  ASSERT_EQ(TMainForm::edit_text_color(form->Angle), TMainForm::kCalculatedColor);
-  const QString file = scratch("colours.cone");
-  write_all(file, "[Taperlay]\r\nDiameterA=200\r\nAngle=40\r\n");
-
-  open(file);
-  EXPECT_EQ(form->Angle->text(), "40");
-  EXPECT_EQ(TMainForm::edit_text_color(form->Angle), TMainForm::kCalculatedColor);
-  EXPECT_EQ(TMainForm::edit_text_color(form->DiameterA), 0xFFFFFFFFu);
 }
 
 TEST_F(ConeDataFileTest, SavingTwiceKeepsOneSectionWithTheLatestValues) {
@@ -206,20 +193,55 @@ TEST_F(ConeDataFileTest, OnlyAnExactHalfConeValueSelectsTheHalfCone) {
   EXPECT_EQ(form->DiameterB->text(), "");
 }
 
-TEST_F(ConeDataFileTest, UnreadableFilesEmptyEveryFieldAndSelectTheFullCone) {
+TEST_F(ConeDataFileTest, AFileWithoutConeDataIsReportedAndChangesNoField) {
   const QString no_section = scratch("no-section.cone");
   write_all(no_section, "[Other]\r\nDiameterA=5\r\n");
   const QString huge = scratch("huge.cone");
   write_all(huge, QByteArray(IniFile::kMaxIniBytes + 100, '\xFF'));
-  const QString cases[] = {QStringLiteral(TAPERLAY_FIXTURES "/binary.cone"), no_section, huge,
-                           scratch("missing.cone")};
-  for (const QString& file : cases) {
+  const struct {
+    QString file;
+    const char* why;
+  } cases[] = {{QStringLiteral(TAPERLAY_FIXTURES "/binary.cone"), "holds no [Taperlay] section"},
+               {no_section, "holds no [Taperlay] section"},
+               {huge, "holds no [Taperlay] section"},
+               {scratch("missing.cone"), "does not exist"},
+               {dir.path(), "cannot be read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
     for (QLineEdit* e : fields()) e->setText(QStringLiteral("x"));
     form->HalfCone->setChecked(true);
-    form->load_data(file);
-    for (QLineEdit* e : fields()) EXPECT_EQ(e->text(), "") << file.toStdString();
-    EXPECT_TRUE(form->FullCone->isChecked()) << file.toStdString();
+    MessageCatcher catcher;
+    EXPECT_FALSE(form->load_data(c.file));
+    ASSERT_EQ(catcher.texts.size(), 1);
+    EXPECT_TRUE(catcher.texts[0].startsWith("Can't read the data file\n" + c.file + "\n"))
+        << catcher.texts[0].toStdString();
+    EXPECT_TRUE(catcher.texts[0].contains(c.why)) << catcher.texts[0].toStdString();
+    for (QLineEdit* e : fields()) EXPECT_EQ(e->text(), "x");
+    EXPECT_TRUE(form->HalfCone->isChecked());
   }
+}
+
+TEST_F(ConeDataFileTest, WhatOpenFillsInIsEnteredAsIfTyped) {
+  form->show();
+  form->DiameterA->setText("100");
+  form->DiameterB->setText("60");
+  form->HeightF->setText("30");
+  {
+    MessageCatcher catcher;
+    form->CalcButton->click();
+  }
+  ASSERT_EQ(TMainForm::edit_text_color(form->Angle), TMainForm::kCalculatedColor);
+  const QString file = scratch("b-h-angle.cone");
+  write_all(file,
+            "[Taperlay]\r\nConeType=HalfCone \r\nDiameterB=60\r\nHeightF=30\r\nAngle = 50\r\n");
+  ASSERT_TRUE(open(file).messages.isEmpty());
+  EXPECT_TRUE(form->HalfCone->isChecked()) << "blanks around a value are no part of it";
+  for (QLineEdit* e : fields())
+    EXPECT_NE(TMainForm::edit_text_color(e), TMainForm::kCalculatedColor);
+  MessageCatcher catcher;
+  form->CalcButton->click();
+  EXPECT_TRUE(catcher.texts.isEmpty()) << catcher.texts.join("; ").toStdString();
+  EXPECT_EQ(form->Angle->text(), "50");
 }
 
 TEST_F(ConeDataFileTest, CancelledDialogsChangeNothingButOpenEmptiesTheSheetCount) {

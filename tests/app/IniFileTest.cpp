@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "app/platform/IniFile.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace {
 
@@ -52,9 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, IniRead,
     ::testing::Values(ReadCase{"CaseOfSectionAndKeyIgnored", "[taperlay]\r\nDIAMETERA=5\r\n",
                                "Taperlay", "DiameterA", "5"},
-                      ReadCase{"ValueVerbatim", "[S]\r\nK=a, \"b\" = c ;d  \r\n", "S", "K",
-                               "a, \"b\" = c ;d  "},
-                      ReadCase{"SpaceAfterEqualsKept", "[S]\r\n  K  = v\r\n", "S", "k", " v"},
+                      ReadCase{"ValueAsWrittenButTrimmed", "[S]\r\nK=a, \"b\" = c ;d  \r\n", "S",
+                               "K", "a, \"b\" = c ;d"},
+                      ReadCase{"SpacesAroundEqualsTrimmed", "[S]\r\n  K  = v\r\n", "S", "k", "v"},
+                      ReadCase{"HandWrittenLanguage", "[Taperlay]\r\nLanguage = Deutsch\r\n",
+                               "Taperlay", "Language", "Deutsch"},
+                      ReadCase{"TrailingBlankAfterValue", "[Taperlay]\r\nConeType=HalfCone \t\r\n",
+                               "Taperlay", "ConeType", "HalfCone"},
                       ReadCase{"EmptyValueIsNotMissing", "[S]\r\nK=\r\n", "S", "K", ""},
                       ReadCase{"MissingKey", "[S]\r\nOther=1\r\n", "S", "K", nullptr},
                       ReadCase{"MissingSection", "[T]\r\nK=1\r\n", "S", "K", nullptr},
@@ -93,9 +98,10 @@ TEST(IniFile, WrittenFileReadsBackTheSameValues) {
   EXPECT_TRUE(read_all(path).startsWith("[S]\r\nK0=Kegel, \"gro\xC3\x9F\" = 3\r\n"));
   const IniFile in(path);
   EXPECT_TRUE(in.Loaded());
+  // Blanks around a value are written as they are and read as no part of it.
   for (qsizetype i = 0; i < values.size(); ++i)
     EXPECT_EQ(in.ReadString(QStringLiteral("s"), QStringLiteral("k%1").arg(i), QStringLiteral("?")),
-              values[i]);
+              values[i].trimmed());
 }
 
 TEST(IniFile, TextInAWindowsCodePageOrUtf16ReadsAsWritten) {
@@ -213,5 +219,51 @@ INSTANTIATE_TEST_SUITE_P(
                                     return p;
                                   }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(IniFile, AWriteBeyondAFileSizeLimitFailsAndLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("part.cone"));
+  write_all(path, kOld);
+  IniFile ini(path);
+  // About 3.2 KB against a limit of 2 KB: the write fails as a disk that fills up would.
+  ini.WriteString(QStringLiteral("Taperlay"), QStringLiteral("Notes"),
+                  QString(3200, QLatin1Char('n')));
+  QString error;
+  {
+    SmallFileLimit limit(2048);
+    EXPECT_FALSE(ini.UpdateFile(&error));
+  }
+  EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("left unchanged"))) << error.toStdString();
+  EXPECT_EQ(read_all(path), kOld);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+      << "no temporary file is left behind";
+}
+
+TEST(IniFile, AValueWithALineBreakIsRefusedRatherThanWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("part.cone"));
+  write_all(path, kOld);
+  for (const char* pasted : {"P-1\nDiameterA=5\n[Other]", "P-1\rDiameterA=5", "P-1\r\n"}) {
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("Taperlay"), QStringLiteral("PartNumber"),
+                    QString::fromUtf8(pasted));
+    QString error;
+    EXPECT_FALSE(ini.UpdateFile(&error)) << pasted;
+    EXPECT_TRUE(error.contains(QStringLiteral("PartNumber"))) << error.toStdString();
+    EXPECT_EQ(read_all(path), kOld);
+  }
+}
+
+TEST(IniFile, AnOverlongLineIsReadOnlyAsFarAsTheLineLimit) {
+  IniFile ini(QString{});
+  ini.SetText(QStringLiteral("[Language]\r\nT_OPEN=") +
+              QString(IniFile::kMaxLineLength * 2, QLatin1Char('x')) +
+              QStringLiteral("\r\nT_EXIT=Ende\r\n"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Language"), QStringLiteral("T_OPEN"), QString()).size(),
+            IniFile::kMaxLineLength - 7);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Language"), QStringLiteral("T_EXIT"), QString()),
+            "Ende");
+}
 
 }  // namespace

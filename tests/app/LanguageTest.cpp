@@ -172,6 +172,22 @@ TEST_F(LanguageTest, TheSettingsFileChoosesTheLanguageAtStartUp) {
   EXPECT_EQ(w->TabControl1->tabText(0), "Enter Data");
 }
 
+TEST_F(LanguageTest, AHandWrittenSettingsLineWithBlanksStillChoosesTheLanguage) {
+  language("Plattdeutsch", "T_RESULT = Resultat \r\n");
+  const QString ini = form->app_data_path + "Taperlay.ini";
+  write_all(ini, "[Taperlay]\r\nLanguage = Plattdeutsch\r\n");
+  auto w = std::make_unique<TMainForm>();
+  QFile::remove(ini);
+  EXPECT_EQ(w->TabControl1->tabText(1), "Resultat");
+}
+
+TEST_F(LanguageTest, AnOverlongTextIsCutSoTheWindowStaysUsable) {
+  language("Lang", "T_RESULT=" + QByteArray(100000, 'r') + "\r\nT_SHEET=Blech\r\n");
+  form->set_language(QStringLiteral("Lang"));
+  EXPECT_EQ(form->TabControl1->tabText(1).size(), kMaxLanguageText);
+  EXPECT_EQ(form->TabControl1->tabText(2), "Blech");
+}
+
 TEST_F(LanguageTest, PictureFileReplacesTheDataTabPictureOnlyWhenItCanBeRead) {
   QTemporaryDir dir;
   QImage png(40, 20, QImage::Format_RGB32);

@@ -191,6 +191,15 @@ TEST_F(MainFormTest, RefusesImpossibleInputWithOneMessage) {
       {"overflowing squares",
        {.a = "1E300*1E8", .b = "1", .length = "1E300*1E8"},
        "The dimensions are out of range: the cone cannot be calculated"},
+      {"finite but beyond the drawing",
+       {.a = "3E9", .b = "2E9", .h = "1E9"},
+       "The dimensions are out of range: the cone cannot be calculated"},
+      {"overlap strip beyond the inner arc",
+       {.a = "100", .b = "10", .h = "30", .overlap = "15"},
+       "Overlap is too large for this cone"},
+      {"overlap strips crossing",
+       {.a = "100", .b = "10", .h = "30", .overlap = "10"},
+       "Overlap is too large for this cone"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,6 +318,83 @@ TEST_F(MainFormTest, ResizingReturnsToTheCurrentTab) {
   form->resize(900, 700);
   QApplication::processEvents();
   EXPECT_EQ(form->TabControl1->currentIndex(), 1);
+}
+
+TEST_F(MainFormTest, EnterInAFieldThatCalculateReadsRunsCalculate) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (QLineEdit* e : {form->DiameterA, form->DiameterB, form->HeightF, form->Angle,
+                       form->SideLength, form->Overlap, form->SheetWidth, form->SheetHeight,
+                       form->XClearenceEdit, form->YClearenceEdit}) {
+    SCOPED_TRACE(e->objectName().toStdString());
+    form->ClearButtonClick();
+    fill({.a = "100", .b = "60", .h = "30"});
+    e->setFocus();
+    MessageCatcher catcher;
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(form->Angle->text(), "56.3099");
+  }
+}
+
+TEST_F(MainFormTest, TheFieldARefusalIsAboutGetsTheFocus) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const struct {
+    Fields in;
+    const char* clearance;
+    QLineEdit* TMainForm::*field;
+    const char* message;
+  } cases[] = {
+      {{.a = "100", .b = "10", .h = "30", .overlap = "15"},
+       "",
+       &TMainForm::Overlap,
+       "Overlap is too large for this cone"},
+      {{.a = "100", .b = "60", .h = "30", .angle = "95"},
+       "",
+       &TMainForm::Angle,
+       "Angle is too big (0-90)"},
+      {{.a = "100", .b = "x", .h = "30"}, "", &TMainForm::DiameterB, "Bad number in DiameterB"},
+      {{.a = "100", .b = "60", .h = "30"},
+       "-90",
+       &TMainForm::XClearenceEdit,
+       "Negative clearance in XClearenceEdit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    form->ClearButtonClick();
+    fill(c.in);
+    form->XClearenceEdit->setText(c.clearance);
+    form->SheetWidth->setText("1000");
+    form->SheetHeight->setText("2000");
+    form->PartNumber->setFocus();
+    const QStringList messages = calculate();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages[0], c.message);
+    QApplication::processEvents();
+    EXPECT_EQ(form->focusWidget(), form.get()->*c.field);
+  }
+  // A refused clearance draws nothing and counts nothing.
+  EXPECT_EQ(form->state.count_upright, 0);
+  EXPECT_EQ(form->LargeRadius->text(), "---");
+}
+
+TEST_F(MainFormTest, NoFieldHoldsALineBreak) {
+  // A part number pasted over several lines would otherwise write keys of its own into the
+  // data file; its lines are joined by a space.
+  form->PartNumber->setText("P-1\nDiameterA=5\r\n[Other]");
+  EXPECT_EQ(form->PartNumber->text(), "P-1 DiameterA=5 [Other]");
+  form->DiameterA->setText("100\n");
+  EXPECT_EQ(form->DiameterA->text(), "100 ");
+}
+
+TEST_F(MainFormTest, CountsBeyond10To15AreNotShownAsExact) {
+  fill({.a = "100", .b = "60", .h = "30"});
+  form->SheetWidth->setText("1E200");
+  form->SheetHeight->setText("1E200");
+  EXPECT_TRUE(calculate().isEmpty());
+  EXPECT_TRUE(form->Label17->text().contains("more than 10^15 pcs."))
+      << form->Label17->text().toStdString();
+  EXPECT_FALSE(form->Label17->text().contains("9223372036854775807"));
 }
 
 }  // namespace

@@ -25,28 +25,6 @@ QByteArray read_all(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// While it lives, files cannot grow beyond 256 bytes, so saving a drawing fails (also as root).
-class SmallFileLimit {
- public:
-  SmallFileLimit() {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = 256;
-    ::setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~SmallFileLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, handler_);
-  }
-  SmallFileLimit(const SmallFileLimit&) = delete;
-  SmallFileLimit& operator=(const SmallFileLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*handler_)(int) = nullptr;
-};
-
 class SaveCadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,8 +56,8 @@ class SaveCadTest : public ::testing::Test {
     int n = 0;
     for (int i = 0; i < c->Elements().Count(); ++i) {
       const TElement& e = c->Elements()[i];
-      if (e.Etype() >= code(ElementType::Point) && e.Etype() <= code(ElementType::Circle) && !e.Deleted() &&
-          !(without_dimensions && e.Layer() == 2))
+      if (e.Etype() >= code(ElementType::Point) && e.Etype() <= code(ElementType::Circle) &&
+          !e.Deleted() && !(without_dimensions && e.Layer() == 2))
         ++n;
     }
     return n;

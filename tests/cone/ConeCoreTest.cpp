@@ -64,3 +64,88 @@ TEST(SolveCone, NeverReturnsNonFiniteResults) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SolveCase {
+  const char* name;
+  double a, b, h, overlap;
+  bool half;
+  const char* refusal;  // nullptr: solved
+};
+
+CalculationState solve_case(const SolveCase& c, std::string& message, bool& solved) {
+  CalculationState st;
+  st.dia_a = c.a;
+  st.dia_b = c.b;
+  st.cone_height = c.h;
+  st.overlap = c.overlap;
+  TCadCalc calc;
+  solved = solve_cone(st, c.half, calc, message);
+  return st;
+}
+
+TEST(SolveCone, RefusesAnOverlapThatCannotMeetTheInnerArcOrCrossesItself) {
+  const SolveCase cases[] = {
+      // Half the overlap not less than the small radius (6.0093): the strip misses the arc.
+      {"full, strip beyond the inner arc", 100, 10, 30, 15, false, cone_messages::kOverlapTooLarge},
+      {"half, strip beyond the inner arc", 100, 10, 30, 15, true, cone_messages::kOverlapTooLarge},
+      {"small B", 100, 2, 30, 10, false, cone_messages::kOverlapTooLarge},
+      // A sector of 299.5°: the two strips meet in the gap between the pattern's ends.
+      {"strips crossing over a half circle", 100, 10, 30, 10, false,
+       cone_messages::kOverlapTooLarge},
+      {"an overlap that fits", 100, 60, 30, 6, false, nullptr},
+      {"an overlap that fits a half cone", 100, 10, 30, 10, true, nullptr},
+  };
+  for (const SolveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    bool solved = false;
+    const CalculationState st = solve_case(c, message, solved);
+    if (c.refusal) {
+      EXPECT_FALSE(solved);
+      EXPECT_EQ(message, c.refusal);
+    } else {
+      EXPECT_TRUE(solved) << message;
+      EXPECT_GT(st.inner_chord, 0);
+    }
+  }
+}
+
+TEST(SolveCone, RefusesConesBeyondTheDrawingsCoordinates) {
+  std::string message;
+  bool solved = true;
+  solve_case({"", 3e9, 2e9, 1e9, 0, false, nullptr}, message, solved);
+  EXPECT_FALSE(solved);
+  EXPECT_EQ(message, cone_messages::kOutOfRange);
+}
+
+TEST(SolveCone, TheSmallRadiusKeepsItsPrecisionForExtremeRatios) {
+  // B / (2 sin of the half apex angle), not the large radius less the slant.
+  const SolveCase cases[] = {{"extreme", 1e8, 90, 90, 0, false, nullptr},
+                             {"ordinary", 100, 60, 30, 0, false, nullptr}};
+  for (const SolveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    bool solved = false;
+    const CalculationState st = solve_case(c, message, solved);
+    ASSERT_TRUE(solved) << message;
+    const double half_apex = std::atan((c.a - c.b) / 2 / c.h);
+    EXPECT_NEAR(st.small_radius, c.b / (2 * std::sin(half_apex)), 1e-9 * st.small_radius);
+    EXPECT_NEAR(st.large_radius - st.small_radius, st.side_length, 1e-6 * st.large_radius);
+  }
+}
+
+TEST(CountText, IsExactUpTo10To15AndSaysSoBeyond) {
+  const struct {
+    int64_t count;
+    const char* want;
+  } cases[] = {{0, "0"},
+               {120, "120"},
+               {1000000000000000, "1000000000000000"},
+               {1000000000000001, "more than 10^15"},
+               {std::numeric_limits<int64_t>::max(), "more than 10^15"}};
+  for (const auto& c : cases) EXPECT_EQ(count_text(c.count), c.want) << c.count;
+}
+
+}  // namespace

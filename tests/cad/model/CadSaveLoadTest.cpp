@@ -81,7 +81,7 @@ TEST_F(CadSaveLoadTest, AMissingFileGivesOneAndChangesNothing) {
   EXPECT_EQ(canvas.S().cad_type, 0);
 }
 
-TEST_F(CadSaveLoadTest, AnExistingFileGivesZeroEvenWhenNothingCouldBeRead) {
+TEST_F(CadSaveLoadTest, AFileThatGivesNothingIsAFailedLoadWithItsReason) {
   Drawing();
   const std::string f = dir.File("junk.xyz");
   WriteBytes(f, "nothing a reader knows\r\n");
@@ -89,7 +89,9 @@ TEST_F(CadSaveLoadTest, AnExistingFileGivesZeroEvenWhenNothingCouldBeRead) {
   canvas.S().current_plot_window = 3;
   canvas.S().arc_view[1].Rows[0][0] = 5;
   canvas.S().arc_view[1].Defined = false;
-  EXPECT_EQ(canvas.LoadFromFile(f), 0);
+  std::string error;
+  EXPECT_EQ(canvas.LoadFromFile(f, &error), 1);
+  EXPECT_EQ(error, "Nothing could be read from the file");
   EXPECT_EQ(canvas.Elements().Count(), 0) << "merge_cad is cleared first";
   EXPECT_FALSE(canvas.S().merge_cad);
   EXPECT_EQ(canvas.S().cad_type, 1) << "CadType 0 reads CDL and becomes 1";
@@ -104,7 +106,7 @@ TEST_F(CadSaveLoadTest, AFileThatCannotBeReadSaysWhy) {
   Drawing();
   canvas.SetCadType(2);
   std::string error;
-  EXPECT_EQ(canvas.LoadFromFile(dir.Path().string(), &error), 0);
+  EXPECT_EQ(canvas.LoadFromFile(dir.Path().string(), &error), 1);
   EXPECT_EQ(canvas.Elements().Count(), 3) << "an unreadable file changes no elements";
   EXPECT_FALSE(error.empty());
 }

@@ -159,19 +159,19 @@ TEST_F(ConstructionTest, LayerViewAndLinetypeAreNormalised) {
 }
 
 TEST_F(ConstructionTest, TextTakesTheTextAndHighlightZero) {
-  const int32_t text = canvas.AddElement(elements, code(ElementType::Text), 0, 1, 2, 0, 0, 0, 0, 0, 0, 1,
-                                         std::string("Label"), 1);
+  const int32_t text = canvas.AddElement(elements, code(ElementType::Text), 0, 1, 2, 0, 0, 0, 0, 0,
+                                         0, 1, std::string("Label"), 1);
   EXPECT_EQ(elements[text].text(), "Label");
   EXPECT_EQ(elements[text].Highlight(), 0);
-  const int32_t numbered =
-      canvas.AddElement(elements, code(ElementType::Text), 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, intptr_t{7}, 1);
+  const int32_t numbered = canvas.AddElement(elements, code(ElementType::Text), 0, 1, 2, 0, 0, 0, 0,
+                                             0, 0, 1, intptr_t{7}, 1);
   EXPECT_EQ(elements[numbered].text(), "");
   EXPECT_EQ(elements[numbered].Highlight(), 0);
-  const int32_t line =
-      canvas.AddElement(elements, code(ElementType::Line), 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, intptr_t{300}, 1);
+  const int32_t line = canvas.AddElement(elements, code(ElementType::Line), 0, 0, 0, 0, 1, 1, 0, 0,
+                                         0, 1, intptr_t{300}, 1);
   EXPECT_EQ(elements[line].Highlight(), 44);
-  const int32_t empty =
-      canvas.AddElement(elements, code(ElementType::Empty), 0xFF, 1, 2, 3, 4, 5, 6, 0, 0, 9, intptr_t{0}, 3);
+  const int32_t empty = canvas.AddElement(elements, code(ElementType::Empty), 0xFF, 1, 2, 3, 4, 5,
+                                          6, 0, 0, 9, intptr_t{0}, 3);
   EXPECT_EQ(elements[empty].Etype(), 0);
   EXPECT_EQ(elements[empty].Coord(1), 0);
   EXPECT_EQ(elements[empty].Layer(), 0);
@@ -180,7 +180,7 @@ TEST_F(ConstructionTest, TextTakesTheTextAndHighlightZero) {
 TEST_F(ConstructionTest, ExtentsGrowByPointsLinesAndArcsOnly) {
   const double r = 10;
   const double c10 = r * std::cos(10 / kCadDegrees), s10 = r * std::sin(10 / kCadDegrees);
-  const double c100 = r * std::cos(100 / kCadDegrees), s100 = r * std::sin(100 / kCadDegrees);
+  const double c100 = r * std::cos(100 / kCadDegrees);
   const struct {
     const char* name;
     int32_t etype;
@@ -189,8 +189,29 @@ TEST_F(ConstructionTest, ExtentsGrowByPointsLinesAndArcsOnly) {
   } cases[] = {
       {"point", 1, {3, -4, 0, 0, 0, 0}, 3, -4, 3, -4},
       {"line", 2, {1, 2, 0, -5, 7, 0}, -5, 2, 1, 7},
-      {"arc 10 to 100: its ends only", 3, {0, 0, 0, r, 10, 100}, c100, s10, c10, s100},
-      {"arc 0 to 270: its whole circle", 3, {0, 0, 0, r, 0, 270}, -r, -r, r, r},
+      {"arc 10 to 100: its ends and the top", 3, {0, 0, 0, r, 10, 100}, c100, s10, c10, r},
+      {"arc 20 to 80: its ends only",
+       3,
+       {0, 0, 0, r, 20, 80},
+       r * std::cos(80 / kCadDegrees),
+       r * std::sin(20 / kCadDegrees),
+       r * std::cos(20 / kCadDegrees),
+       r * std::sin(80 / kCadDegrees)},
+      {"arc 0 to 270: three axes and its ends", 3, {0, 0, 0, r, 0, 270}, -r, -r, r, r},
+      {"arc 300 to 200 runs on across 0",
+       3,
+       {5, 0, 0, r, 300, 200},
+       5 - r,
+       -r * std::sin(60 / kCadDegrees),
+       5 + r,
+       r},
+      {"arc 200 to 300 stays below",
+       3,
+       {0, 0, 0, r, 200, 300},
+       -r * std::cos(20 / kCadDegrees),
+       -r,
+       r * std::cos(60 / kCadDegrees),
+       -r * std::sin(20 / kCadDegrees)},
       {"circle", 4, {0, 0, 0, 5, 0, 0}, 9000, 9000, -9000, -9000},
       {"text", 5, {1, 1, 0, 0, 0, 0}, 9000, 9000, -9000, -9000},
       {"clamped", 2, {-20000, -30000, 0, 40000, 50000, 0}, -10000, -10000, 10000, 10000},

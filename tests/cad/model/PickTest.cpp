@@ -277,7 +277,8 @@ TEST_F(PickTest, PickReportsEndsMiddleAndClosestPoint) {
 }
 
 TEST_F(PickTest, LeaderIsPickedBetweenItsTwoPoints) {
-  canvas.AddElement(canvas.Elements(), code(ElementType::Leader), 0, 0, 0, 10, 0, 0, 0, 0, 0, 1, intptr_t{0}, 1);
+  canvas.AddElement(canvas.Elements(), code(ElementType::Leader), 0, 0, 0, 10, 0, 0, 0, 0, 0, 1,
+                    intptr_t{0}, 1);
   const auto hit = At(4, 0.5);
   ASSERT_TRUE(hit);
   ExpectPoint(hit->NearEnd, 0, 0, 0);
@@ -326,6 +327,36 @@ TEST_F(PickTest, FarFromEveryCandidateTheNearestAcceptedIsReported) {
   const auto hit = canvas.FindNearest(200, 150, 0);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->Index, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickTest, FrontAndSideViewsRankAndReportInTheirOwnPlane) {
+  // Two lines one above the other: z 0 and z 0.4, the same in x and y.
+  canvas.MakeLine(-5, 0, 0, 5, 0, 0);
+  canvas.MakeLine(-5, 0, 0.4, 5, 0, 0.4);
+  canvas.MakeLine(0, -5, 0, 0, 5, 0);
+  canvas.MakeLine(0, -5, 0.4, 0, 5, 0.4);
+  const struct {
+    TDView view;
+    int32_t window;
+    int32_t want;
+    TDPoint closest;
+  } cases[] = {{vFRONT, 2, 1, {2, 0, 0.4}}, {vSIDE, 3, 3, {0, 2, 0.4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    canvas.SetView(c.view);
+    s.view_height[c.window] = 15;
+    canvas.UpdateView(-1, 0);
+    picks.clear();
+    // In both views the horizontal pixel axis is the plane's first axis, the vertical one z.
+    Click(2, 0.4);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].Index, c.want);
+    ExpectPoint(picks[0].Closest, c.closest.x, c.closest.y, c.closest.z, 1E-6);
+  }
 }
 
 }  // namespace

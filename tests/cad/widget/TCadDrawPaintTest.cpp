@@ -174,3 +174,36 @@ TEST_F(PaintTest, AxisAppearsOnlyWithElements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasBackground, TheWidgetIsOpaqueOnlyWhileItsBackgroundIs) {
+  widget_test_app();
+  TCadDraw canvas;
+  canvas.resize(200, 100);
+  canvas.show();
+  QApplication::processEvents();
+  canvas.Redraw();
+  // Never given a background: the picture is transparent, so what lies beneath must show
+  // through and be repainted by Qt, or old strokes would stay on screen after a pan.
+  EXPECT_FALSE(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
+  canvas.SetBackgroundColor(0xFF000000);
+  EXPECT_TRUE(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST(CanvasLayers, PaintingALayerBeyondEveryLayerModePaintsNothing) {
+  widget_test_app();
+  TCadDraw canvas;
+  canvas.resize(200, 100);
+  canvas.SetBackgroundColor(0xFF000000);
+  canvas.MakeLine(0, 0, 0, 10, 10, 0);
+  canvas.SetExtents();
+  canvas.ZoomAll();
+  canvas.ClearPicture();
+  for (int32_t layer : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()})
+    canvas.DrawLayer(layer);
+  EXPECT_EQ(count_pixels(canvas.Picture(), 0xFF000000),
+            canvas.Picture().width() * canvas.Picture().height());
+}
+
+}  // namespace
