@@ -32,6 +32,8 @@ void TMainForm::do_result() {
   }
   Cord->setText(format_number(state.inner_chord));
   arrange_result_bar();
+  has_pattern = true;
+  update_marking();
 }
 
 void TMainForm::arrange_result_bar() {
@@ -67,8 +69,8 @@ QString TMainForm::sheet_count_text() const {
   if (!(state.sheet_height > 0 && state.sheet_width > 0)) return QStringLiteral("No Sheet Size");
   const QString wt = SheetWidth->text(), ht = SheetHeight->text();
   QString text = QStringLiteral("Sheet:\r\n") + wt + QStringLiteral(" X ") + ht +
-                 QStringLiteral(" = ") + QString::number(state.count_upright) + QStringLiteral(" pcs.") +
-                 QStringLiteral("\r\n");
+                 QStringLiteral(" = ") + QString::number(state.count_upright) +
+                 QStringLiteral(" pcs.") + QStringLiteral("\r\n");
   if (state.sheet_width != state.sheet_height)
     text += QStringLiteral("Sheet:") + QStringLiteral("\r\n") + ht + QStringLiteral(" X ") + wt +
             QStringLiteral(" = ") + QString::number(state.count_turned) + QStringLiteral(" pcs.");
