@@ -85,7 +85,7 @@ class PagedText {
       for (int c = 0; c < r.size() && c < static_cast<int>(w.size()); ++c)
         w[static_cast<size_t>(c)] =
             std::max(w[static_cast<size_t>(c)], plain.horizontalAdvance(r[c]));
-    const double pad = plain.horizontalAdvance(QStringLiteral("MM"));
+    const double pad = 1.2 * plain.horizontalAdvance(QLatin1Char('M'));
     for (double& x : w) x += pad;
     return w;
   }
@@ -136,9 +136,8 @@ void TMainForm::print_marking_pages() {
     for (const MarkStation& s : station_rows) rows.append(station_cells(s, number));
     page.table(station_header(), rows);
     if (!chord_rows.empty()) {
-      page.text(T_CHORD_OFFSETS + QStringLiteral(", ") + T_CHORD_STEP + QLatin1Char(' ') +
-                    format_number(ChordStep->value()),
-                10, true);
+      page.text(T_CHORD_OFFSETS, 11, true);
+      page.text(T_CHORD_STEP + QLatin1Char(' ') + format_number(ChordStep->value()), 10);
       rows.clear();
       for (const ChordOffset& o : chord_rows) rows.append(chord_cells(o, number));
       page.table(chord_header(), rows);
