@@ -128,11 +128,19 @@ void TCadDraw::SelectScreenPen(TAlphaColor Color, int32_t linetype) {
   if (!CadSettings().print_on) SelectPen(Color, linetype);
 }
 
-void TCadDraw::SelectPrintPen(TAlphaColor Color, int32_t) {
+void TCadDraw::SelectPrintPen(TAlphaColor Color, int32_t linetype) {
   if (!CadSettings().print_on) return;
   FPrintPen.setColor(qcolor(CadSettings().print_monochrome ? TAlphaColors::Black : Color));
   FPrintPen.setWidthF(CadSettings().print_stroke_width);
   FPrintPen.setCapStyle(Qt::RoundCap);
+  // Dashed linetypes print dashed as well; the round caps add a stroke width to every dash,
+  // so the shortest dashes print as dots.
+  switch (dash_kind(linetype)) {
+    case 2: FPrintPen.setDashPattern({0.01, 3}); break;
+    case 3: FPrintPen.setDashPattern({6, 3, 0.01, 3}); break;
+    case 4: FPrintPen.setDashPattern({6, 3, 0.01, 3, 0.01, 3}); break;
+    default: FPrintPen.setStyle(Qt::SolidLine); break;
+  }
 }
 
 // ---- strokes ----
