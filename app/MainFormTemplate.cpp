@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -28,10 +27,13 @@ void TMainForm::MenuPrintTemplateClick() {
   force_actual_size(printer.Printer());
 
   const PieceOutline piece = piece_outline(state);
-  const QRectF area = printer.Printer().pageLayout().paintRect(QPageLayout::Millimeter);
+  // The area the printer paints, as it paints it (a PDF rounds it to whole points).
+  QPrinter& device = printer.Printer();
+  const double mm_per_pixel = 25.4 / device.resolution();
   TemplateLayout layout;
   std::string message;
-  if (!lay_out_template(piece, area.width(), area.height(), kTemplateOverlap, layout, message)) {
+  if (!lay_out_template(piece, device.width() * mm_per_pixel, device.height() * mm_per_pixel,
+                        kTemplateOverlap, layout, message)) {
     show_message(QString::fromStdString(message));
     return;
   }
