@@ -95,6 +95,14 @@ int TemplateLayout::printed_count() const {
       std::count_if(tiles.begin(), tiles.end(), [](const TemplateTile& t) { return t.printed; }));
 }
 
+ModelBounds TemplateLayout::own_part(const TemplateTile& t) const {
+  const double h = overlap / 2;
+  return ModelBounds{t.column > 0 ? t.left + h : t.left,
+                     t.row + 1 < rows ? t.top - page_height + h : t.top - page_height,
+                     t.column + 1 < columns ? t.left + page_width - h : t.left + page_width,
+                     t.row > 0 ? t.top - h : t.top};
+}
+
 std::vector<const TemplateTile*> TemplateLayout::printed() const {
   std::vector<const TemplateTile*> out;
   for (const TemplateTile& t : tiles)
@@ -185,9 +193,8 @@ bool lay_out_template(const PieceOutline& piece, double page_width, double page_
       t.label = tile_label(r, c);
       t.left = l.left + c * l.step_x();
       t.top = l.top - r * l.step_y();
-      t.printed = piece_touches(
-          piece, ModelBounds{t.left, t.top - page_height, t.left + page_width, t.top});
       l.tiles.push_back(t);
+      l.tiles.back().printed = piece_touches(piece, l.own_part(t));
     }
   }
   if (l.printed_count() > kMaxTemplatePages) {

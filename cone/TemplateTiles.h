@@ -21,7 +21,8 @@ struct TemplateTile {
   int row = 0, column = 0;  // from the top-left tile, counted from 0
   std::string label;        // "B3": the row's letter(s), the column's number from 1
   double left = 0, top = 0;
-  bool printed = false;  // false for a tile that nothing of the piece touches
+  // Whether the page is printed: the piece touches the tile's own part (see own_part).
+  bool printed = false;
 };
 
 struct ModelBounds {
@@ -38,6 +39,11 @@ struct TemplateLayout {
   double step_x() const { return page_width - overlap; }
   double step_y() const { return page_height - overlap; }
   const TemplateTile& tile(int row, int column) const { return tiles[row * columns + column]; }
+  // The part of a tile that no neighbour shows: the tile less the near half of each overlap
+  // it shares. The own parts cover the grid without gaps, so every point of the piece is on
+  // the page whose own part holds it; a page whose own part the piece misses shows nothing
+  // that its neighbours do not show as well, and is not printed.
+  ModelBounds own_part(const TemplateTile& t) const;
   int printed_count() const;
   // The printed tiles in printing order (row by row).
   std::vector<const TemplateTile*> printed() const;
@@ -52,7 +58,8 @@ ModelBounds piece_bounds(const PieceOutline& piece);
 // Whether any of the piece lies in the rectangle (its edges included).
 bool piece_touches(const PieceOutline& piece, const ModelBounds& box);
 
-// The grid of tiles of a printable area page_width x page_height, centred on the piece.
+// The grid of tiles of a printable area page_width x page_height, centred on the piece; a
+// tile is printed when the piece touches its own part.
 // False, with the reason in `message`, when the page is smaller than kMinTemplatePage either
 // way or when more than kMaxTemplatePages tiles would be printed.
 bool lay_out_template(const PieceOutline& piece, double page_width, double page_height,

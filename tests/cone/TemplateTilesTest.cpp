@@ -68,44 +68,62 @@ TEST(TemplateTilesTest, TheFullConeOnA4) {
   EXPECT_EQ(l.tile(1, 2).label, "B3");
 }
 
-// Which tiles any material of the piece falls on, sampled on a grid of `pitch` millimetres.
-std::set<int> tiles_with_material(const PieceOutline& piece, const TemplateLayout& l,
-                                  double pitch) {
-  std::set<int> found;
-  for (double x = l.piece.left; x <= l.piece.right; x += pitch)
-    for (double y = l.piece.bottom; y <= l.piece.top; y += pitch) {
-      if (!piece.contains(x, y)) continue;
-      for (size_t k = 0; k < l.tiles.size(); ++k) {
-        const ModelBounds b = box_of(l, l.tiles[k]);
-        if (x >= b.left && x <= b.right && y >= b.bottom && y <= b.top)
-          found.insert(static_cast<int>(k));
-      }
-    }
-  return found;
+bool holds(const ModelBounds& b, double x, double y) {
+  return x >= b.left && x <= b.right && y >= b.bottom && y <= b.top;
 }
 
-TEST(TemplateTilesTest, ExactlyTheTilesWithPartOfThePieceArePrinted) {
+TEST(TemplateTilesTest, EveryPartOfThePieceIsOnAPrintedPageAndNoPageIsPrintedForNothing) {
   const ConeInput cones[] = {
       {.a = 1000, .b = 500, .height = 400},
       {.a = 1000, .b = 500, .height = 400, .overlap = 30, .half = true},
       {.a = 1200, .b = 1100, .height = 300},  // a narrow ring: many blank tiles inside
       {.a = 100, .b = 60, .height = 30},      // on one page
   };
+  constexpr double kPitch = 2;  // mm between the sampled points of the piece
   for (const ConeInput& in : cones) {
     const PieceOutline piece = piece_of(in);
     const TemplateLayout l = laid_out(piece);
-    const std::set<int> sampled = tiles_with_material(piece, l, 2);
-    for (size_t k = 0; k < l.tiles.size(); ++k) {
-      const TemplateTile& t = l.tiles[k];
-      if (sampled.count(static_cast<int>(k))) {
-        EXPECT_TRUE(t.printed) << in.a << " " << t.label;
-      } else if (t.printed) {
-        // Printed without a sample on it: the piece only grazes it within the pitch.
-        EXPECT_FALSE(piece_touches(piece, box_of(l, t, 2))) << in.a << " " << t.label;
+    std::set<const TemplateTile*> owners;
+    for (double x = l.piece.left; x <= l.piece.right; x += kPitch)
+      for (double y = l.piece.bottom; y <= l.piece.top; y += kPitch) {
+        if (!piece.contains(x, y)) continue;
+        // The tile whose own part holds the point is printed (and shows it whole).
+        int own = 0;
+        for (const TemplateTile& t : l.tiles) {
+          if (!holds(l.own_part(t), x, y)) continue;
+          ++own;
+          EXPECT_TRUE(t.printed) << in.a << " " << t.label << " at " << x << ", " << y;
+          EXPECT_TRUE(holds(box_of(l, t), x, y));
+          owners.insert(&t);
+        }
+        EXPECT_GE(own, 1) << x << ", " << y;
       }
+    for (const TemplateTile& t : l.tiles) {
+      if (!t.printed || owners.count(&t)) continue;
+      // Printed without a sampled point of its own: the piece only grazes its own part.
+      const ModelBounds own = l.own_part(t);
+      EXPECT_FALSE(piece_touches(piece, ModelBounds{own.left + kPitch, own.bottom + kPitch,
+                                                    own.right - kPitch, own.top - kPitch}))
+          << in.a << " " << t.label;
     }
   }
   EXPECT_EQ(laid_out(piece_of(ConeInput{.a = 100, .b = 60, .height = 30})).printed_count(), 1);
+}
+
+TEST(TemplateTilesTest, APageWithNothingButWhatItsNeighboursShowIsNotPrinted) {
+  // The half with a 20 mm overlap on A4 with 6.35 mm margins: the outer arc passes 2.8 mm
+  // inside the bottom-left corner of the top right tile, in the overlaps that its neighbours
+  // print as well.
+  const PieceOutline piece =
+      piece_of(ConeInput{.a = 1000, .b = 500, .height = 400, .overlap = 20, .half = true});
+  const TemplateLayout l = laid_out(piece, 197.2028, 284.3389);
+  ASSERT_EQ(l.columns, 8);
+  const TemplateTile& a8 = l.tile(0, 7);
+  EXPECT_TRUE(piece_touches(piece, box_of(l, a8)));
+  EXPECT_FALSE(a8.printed);
+  EXPECT_TRUE(l.tile(0, 6).printed);
+  EXPECT_TRUE(l.tile(1, 7).printed);
+  EXPECT_EQ(l.printed_count(), 20);
 }
 
 TEST(TemplateTilesTest, NeighboursShareTheirAlignmentCrossesInTheOverlap) {
