@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -33,7 +34,7 @@ QPainterPath piece_path(const PieceOutline& p) {
 // The seam lines inside the overlap strips.
 std::vector<QLineF> seam_lines(const PieceOutline& p) {
   if (p.overlap_half <= 0) return {};
-  const double a = (90 - p.sector / 2) * M_PI / 180;
+  const double a = (90 - p.sector / 2) * std::numbers::pi / 180;
   const QLineF right(p.inner_radius * std::cos(a), p.inner_radius * std::sin(a),
                      p.outer_radius * std::cos(a), p.outer_radius * std::sin(a));
   return {right, QLineF(-right.x1(), right.y1(), -right.x2(), right.y2())};
