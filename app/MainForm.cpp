@@ -93,7 +93,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   build_data_tab();
   build_result_tab();
   build_sheet_tab();
+  build_marking_tab();
   build_menu();
+  build_marking_menu();
 
   QWidget::setTabOrder(DiameterA, DiameterB);
   QWidget::setTabOrder(DiameterB, HeightF);
@@ -423,6 +425,8 @@ void TMainForm::clear_everything() {
   }
   for (QLabel* l : {LargeRadius, SmallRadius, AngleA, WidthX, HeightY, Cord, Label17})
     l->setText(QStringLiteral("---"));
+  has_pattern = false;
+  clear_marking();
 }
 
 void TMainForm::zoom_all(DrawingCanvas which) {

@@ -5,12 +5,18 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/CadCalc.h"
 #include "cone/CalculationState.h"
 #include "cone/Drawings.h"
+#include "cone/Marking.h"
 
 class QAction;
+class QCheckBox;
+class QDoubleSpinBox;
+class QTableWidget;
+class StepSpinBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -69,10 +75,24 @@ class TMainForm : public QMainWindow {
   QMenu *MenuFile = nullptr, *MenuItem6 = nullptr;
   QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuPrint = nullptr, *MenuExit = nullptr,
           *MenuCalculate = nullptr, *MenuItem2 = nullptr, *MenuHelp = nullptr, *MenuAbout = nullptr;
+  // The Marking tab and its commands.
+  QWidget* TabItem4 = nullptr;
+  QLabel *MarkStepLabel = nullptr, *ChordStepLabel = nullptr, *MarkingOrigin = nullptr,
+         *ChordTableLabel = nullptr, *ChordNote = nullptr;
+  StepSpinBox* MarkStep = nullptr;
+  QDoubleSpinBox* ChordStep = nullptr;
+  QCheckBox* RollLines = nullptr;
+  QTableWidget *MarkingTable = nullptr, *ChordTable = nullptr;
+  QAction *MenuExportMarking = nullptr, *MenuPrintTemplate = nullptr;
 
   TCadCalc CadCalc1;
   // What the last Calculate read and worked out; the drawings, report and data file read it.
   CalculationState state;
+  // Whether the result drawing holds the pattern of `state` (the marking commands need it),
+  // and the marking table worked out from it.
+  bool has_pattern = false;
+  std::vector<MarkStation> station_rows;
+  std::vector<ChordOffset> chord_rows;
   TAboutBox* AboutBox = nullptr;  // made once at start-up, after the window
 
   // Commands and handlers.
@@ -91,6 +111,8 @@ class TMainForm : public QMainWindow {
   void MenuPrintClick();
   void MenuHelpClick();
   void MenuAboutClick();
+  void MenuExportMarkingClick();
+  void MenuPrintTemplateClick();
 
   void set_colors();
   void set_default_edit_colors();
@@ -114,6 +136,15 @@ class TMainForm : public QMainWindow {
   QString sheet_count_text() const;
   // Moves the result labels right where a long value would run into the next caption.
   void arrange_result_bar();
+
+  // Marking tab: the tables and the roll lines follow the pattern and the tab's controls.
+  void update_marking();
+  void update_chord_table();
+  void update_roll_lines();
+  void clear_marking();
+  void apply_marking_language();
+  // The report's pages after the first: the marking table.
+  void print_marking_pages();
 
   // Printed report: one text cell at column col (1 to 3) and row `row`; returns the
   // start of the line below.
@@ -150,6 +181,8 @@ class TMainForm : public QMainWindow {
   void build_data_tab();
   void build_result_tab();
   void build_sheet_tab();
+  void build_marking_tab();
+  void build_marking_menu();
   void apply_dark_style();
 
   std::unique_ptr<NamedMutex> mutex_;

@@ -32,6 +32,8 @@ void TMainForm::do_result() {
   }
   Cord->setText(format_number(state.inner_chord));
   arrange_result_bar();
+  has_pattern = true;
+  update_marking();
 }
 
 void TMainForm::arrange_result_bar() {

@@ -72,6 +72,7 @@ void TMainForm::set_language(const QString& language) {
   MenuItem6->setTitle(T_HELP);
   MenuHelp->setText(T_SHOW_HELP);
   MenuAbout->setText(T_ABOUT);
+  apply_marking_language();
 }
 
 void TMainForm::load_language_file(const QString& name) {

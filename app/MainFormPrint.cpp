@@ -119,6 +119,7 @@ void TMainForm::MenuPrintClick() {
     CadDraw2->CadSettings().print_stroke_width = static_cast<float>(sw * 0.01);
     CadDraw2->PrintCad(start, kDrawingScale);
   }
+  print_marking_pages();
   printer.EndDoc();
   if (printer.Printer().printerState() == QPrinter::Error)
     show_message(QStringLiteral("The report could not be printed: the printer reported an "

@@ -38,7 +38,37 @@
   X(T_HELP, "Help") \
   X(T_SHOW_HELP, "Show Help") \
   X(T_ABOUT, "About") \
-  X(T_APP_DESCRIPTION, "Taper Lay")
+  X(T_APP_DESCRIPTION, "Taper Lay") \
+  X(T_MARKING, "Marking") \
+  X(T_MARK_STEP, "Station every") \
+  X(T_CHORD_STEP, "Chord offsets every") \
+  X(T_ROLL_LINES, "Roll lines") \
+  X(T_STATION, "Station") \
+  X(T_AROUND_CONE, "Around cone (°)") \
+  X(T_IN_PATTERN, "In pattern (°)") \
+  X(T_ARC_LENGTH, "Arc length") \
+  X(T_OUTER_X, "Outer X") \
+  X(T_OUTER_Y, "Outer Y") \
+  X(T_INNER_X, "Inner X") \
+  X(T_INNER_Y, "Inner Y") \
+  X(T_TAPE, "Tape from seam") \
+  X(T_ALONG_CHORD, "Along chord") \
+  X(T_TO_OUTER_ARC, "To outer arc") \
+  X(T_TO_INNER_SIDE, "To inner side") \
+  X(T_INNER_SIDE, "Inner side") \
+  X(T_INNER_ARC, "inner arc") \
+  X(T_STRAIGHT_EDGE, "straight edge") \
+  X(T_MARKING_ORIGIN, \
+    "From the middle of the outer chord: X along the chord (negative toward the seam), " \
+    "Y square to it (positive toward the outer arc).") \
+  X(T_CHORD_OFFSETS, "Offsets square to the outer chord") \
+  X(T_EXPORT_MARKING, "Export Marking Table...") \
+  X(T_PRINT_TEMPLATE, "Print Template...") \
+  X(T_TEMPLATE, "Full-size template") \
+  X(T_TEMPLATE_HOW, \
+    "Print at 100 % and check the 100 mm bar. Trim each page at its cut marks where it " \
+    "lies over the page to its left or above, lay the crosses on each other and tape.") \
+  X(T_PAGES, "Pages")
 
 #define TAPERLAY_DEFINE_TEXT(name, english) QString name = QStringLiteral(english);
 TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_DEFINE_TEXT)

@@ -10,6 +10,11 @@ extern QString T_PART_NUMBER, T_FULL_CONE, T_HALF_CONE, T_ENTER_3_CONE_DIMENSION
     T_RESULT, T_SHEET, T_LARGE_RADIUS, T_SMALL_RADIUS, T_WIDTH, T_INNER_CORD, T_SAVE_CAD,
     T_ZOOM_ALL, T_SHEET_SIZE, T_CLEARANCE_BETWEEN, T_CONE, T_CROSS_SECTION_OF_CONE, T_FILE, T_OPEN,
     T_SAVE_DATA, T_PRINT, T_EXIT, T_HELP, T_SHOW_HELP, T_ABOUT, T_APP_DESCRIPTION;
+// The Marking tab, the marking table and the full-size template.
+extern QString T_MARKING, T_MARK_STEP, T_CHORD_STEP, T_ROLL_LINES, T_STATION, T_AROUND_CONE,
+    T_IN_PATTERN, T_ARC_LENGTH, T_OUTER_X, T_OUTER_Y, T_INNER_X, T_INNER_Y, T_TAPE, T_ALONG_CHORD,
+    T_TO_OUTER_ARC, T_TO_INNER_SIDE, T_INNER_SIDE, T_INNER_ARC, T_STRAIGHT_EDGE, T_MARKING_ORIGIN,
+    T_CHORD_OFFSETS, T_EXPORT_MARKING, T_PRINT_TEMPLATE, T_TEMPLATE, T_TEMPLATE_HOW, T_PAGES;
 
 struct LanguageText {
   const char* key;
@@ -17,7 +22,7 @@ struct LanguageText {
   QString* text;
 };
 // The texts in the order a language file is read.
-inline constexpr int kLanguageTextCount = 34;
+inline constexpr int kLanguageTextCount = 60;
 extern const LanguageText kLanguageTexts[kLanguageTextCount];
 
 inline constexpr char kLanguageSection[] = "Language";

@@ -20,9 +20,10 @@ enum class DrawingCanvas : int { Result = 1, Sheet = 2 };
 inline constexpr int32_t kPatternLayer = 1;
 inline constexpr int32_t kDimensionLayer = 2;
 inline constexpr int32_t kOverlapLayer = 3;
+inline constexpr int32_t kMarkLayer = 5;  // marks a cutting table can scribe: the roll lines
 
 struct DrawingColors {
-  TAlphaColor pattern = 0, sheet_pattern = 0, dimension = 0, angle = 0, overlap = 0;
+  TAlphaColor pattern = 0, sheet_pattern = 0, dimension = 0, angle = 0, overlap = 0, marks = 0;
 };
 
 // Patterns drawn per sheet layout at most; the counts are exact beyond it.
@@ -40,3 +41,9 @@ bool build_result_drawing(TCadDrawModel& canvas, CalculationState& state,
 void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
                          const DrawingColors& colors, TCadCalc& calc,
                          std::vector<std::string>& messages);
+
+// Replaces the roll lines of the result drawing with those of the stations every `step`
+// degrees around the cone: dotted lines on kMarkLayer from the inner to the outer arc. A
+// step that is not positive only removes them.
+void draw_roll_lines(TCadDrawModel& canvas, const CalculationState& state, double step,
+                     const DrawingColors& colors);

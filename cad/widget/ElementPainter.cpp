@@ -48,7 +48,7 @@ void ElementPainter::paint_element(const TElement& e) {
     case ElementType::Point: point(element_point(e), color); break;
     case ElementType::Line: {
       const TDLine l = element_line(e);
-      line(l.Point1, l.Point2, color);
+      line(l.Point1, l.Point2, color, e.linetype());
       break;
     }
     case ElementType::Arc: arc(e, color); break;
@@ -56,24 +56,34 @@ void ElementPainter::paint_element(const TElement& e) {
   }
 }
 
-void ElementPainter::select_pen(TAlphaColor color) {
+void ElementPainter::select_pen(TAlphaColor color, int32_t linetype) {
   pen_.setColor(QColor::fromRgba(color));
+  // Dashed linetypes print dashed as well; the round caps add a stroke width to every dash,
+  // so the shortest dashes print as dots.
+  const int32_t base = linetype > kLinetypeAlias ? linetype - kLinetypeAlias : linetype;
+  switch (static_cast<Linetype>(base)) {
+    case Linetype::Dashed:
+    case Linetype::DashedNoExtents: pen_.setDashPattern({0.01, 3}); break;
+    case Linetype::DashDot: pen_.setDashPattern({6, 3, 0.01, 3}); break;
+    case Linetype::DashDotDot: pen_.setDashPattern({6, 3, 0.01, 3, 0.01, 3}); break;
+    default: pen_.setStyle(Qt::SolidLine); break;
+  }
   painter_.setPen(pen_);
 }
 
-void ElementPainter::line(const TDPoint& a, const TDPoint& b, TAlphaColor color) {
+void ElementPainter::line(const TDPoint& a, const TDPoint& b, TAlphaColor color, int32_t linetype) {
   // Coordinates go through single precision, as the screen's primitives take them.
   const auto pa = model_.ProjectPoint(single(a.x), single(a.y), single(a.z));
   const auto pb = model_.ProjectPoint(single(b.x), single(b.y), single(b.z));
   if (!pa || !pb) return;
-  select_pen(color);
+  select_pen(color, linetype);
   painter_.drawLine(QPointF(pa->X, pa->Y), QPointF(pb->X, pb->Y));
 }
 
 void ElementPainter::point(const TDPoint& p, TAlphaColor color) {
   const auto pp = model_.ProjectPoint(single(p.x), single(p.y), single(p.z));
   if (!pp) return;
-  select_pen(color);
+  select_pen(color, code(Linetype::Solid));
   const double x = pp->X, y = pp->Y;
   painter_.drawLine(QPointF(x + kMarkerArm, y), QPointF(x - kMarkerArm, y));
   painter_.drawLine(QPointF(x, y + kMarkerArm), QPointF(x, y - kMarkerArm));
@@ -84,5 +94,5 @@ void ElementPainter::arc(const TElement& e, TAlphaColor color) {
   const std::vector<TDPoint> points =
       arc_stroke_points(model_.CadSettings(), single(a.Center.x), single(a.Center.y),
                         single(a.Center.z), single(a.r), single(a.sa), single(a.ea), e.view());
-  for (size_t i = 1; i < points.size(); ++i) line(points[i - 1], points[i], color);
+  for (size_t i = 1; i < points.size(); ++i) line(points[i - 1], points[i], color, e.linetype());
 }

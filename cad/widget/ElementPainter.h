@@ -25,8 +25,8 @@ class ElementPainter {
 
  private:
   TAlphaColor page_color(const TElement& element) const;
-  void select_pen(TAlphaColor color);
-  void line(const TDPoint& a, const TDPoint& b, TAlphaColor color);
+  void select_pen(TAlphaColor color, int32_t linetype);
+  void line(const TDPoint& a, const TDPoint& b, TAlphaColor color, int32_t linetype);
   void point(const TDPoint& p, TAlphaColor color);
   void arc(const TElement& element, TAlphaColor color);
 

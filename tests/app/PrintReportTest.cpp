@@ -1,6 +1,7 @@
 // The printed report: printed to a PDF file and read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -137,6 +139,29 @@ TEST_F(PrintReportTest, ASquareSheetStillNamesBothOrientations) {
   EXPECT_TRUE(text.contains(
       QString("Sheet:1000 X 1000 = %1 pcs. 1000 X 1000 = 0 pcs.").arg(form->state.count_upright)))
       << text.toStdString();
+}
+
+TEST_F(PrintReportTest, TheMarkingTableFollowsOnTheNextPages) {
+  calculate("1000", "2000");
+  form->ChordStep->setValue(10);  // 17 rows of chord offsets
+  print();
+  EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\b")));
+  const QString first = run("pdftotext", {"-l", "1", "-layout", pdf, "-"});
+  EXPECT_FALSE(first.contains("Tape from seam"));
+  const QString second = run("pdftotext", {"-f", "2", "-layout", pdf, "-"}).simplified();
+  for (const QString& cell :
+       {QString("Marking - Part Number: A-17"), QString("Station every 15.0 °"),
+        QString("Tape from seam"), QString("To inner side")})
+    EXPECT_TRUE(second.contains(cell)) << cell.toStdString();
+  // Every row of both tables, as the tab shows it.
+  for (QTableWidget* table : {form->MarkingTable, form->ChordTable}) {
+    ASSERT_GT(table->rowCount(), 10);
+    for (int r = 0; r < table->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+      EXPECT_TRUE(second.contains(cells.join(' '))) << cells.join(' ').toStdString();
+    }
+  }
 }
 
 TEST_F(PrintReportTest, ACancelledDialogPrintsNothing) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
@@ -79,6 +82,44 @@ TEST_F(PrintTest, BitmapIsScaledToTheShorterPageSide) {
   const int32_t y_end = canvas->PrintBMP(TPointF{0, 100}, 0);
   printer.EndDoc();
   EXPECT_EQ(y_end, static_cast<int32_t>(std::trunc(side * 300.0 / 400.0) + 100));
+}
+
+TEST_F(PrintTest, DashedLinetypesPrintDashed) {
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+  canvas->Elements().Clear();
+  TSettings& s = canvas->CadSettings();
+  s.current_linetype = 1;
+  canvas->MakeLine(0, 40, 0, 100, 40, 0);
+  s.current_linetype = 22;  // dashed, as the application draws it
+  canvas->MakeLine(0, 10, 0, 100, 10, 0);
+  canvas->SetExtents();
+  canvas->ZoomAll();
+  s.print_stroke_width = 10;
+  canvas->PrintCad();
+  QProcess render;
+  render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  // The longest dark run and the number of runs of each row with ink: the solid line is one
+  // long run, the dashed one many short ones.
+  int solid_rows = 0, dashed_rows = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    int runs = 0, longest = 0, run = 0;
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) < 128) {
+        runs += run == 0;
+        longest = std::max(longest, ++run);
+      } else {
+        run = 0;
+      }
+    }
+    solid_rows += longest > page.width() / 3;
+    dashed_rows += runs > 10 && longest < 20;
+  }
+  EXPECT_GT(solid_rows, 0);
+  EXPECT_GT(dashed_rows, 0);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Painting the full-size template: a map of the tiles, then one page per printed tile with the
+// piece at 1:1, its label, cut marks, alignment crosses and a 100 mm scale bar.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <vector>
+
+#include "cone/Marking.h"
+#include "cone/TemplateTiles.h"
+#include "geom/CadDrawTypes.h"
+
+class QPainter;
+class QPrinter;
+
+// Where every page carries its scale bar: millimetres from the printable area's top-left.
+inline constexpr double kScaleBarLeft = 15, kScaleBarTop = 15;
+inline constexpr double kScaleBarLength = 100, kScaleBarHeight = 2;
+// The alignment crosses' colour (a pure blue, easy to tell from the pattern's black).
+inline const QColor kCrossColor{0, 0, 255};
+
+struct TemplateTexts {
+  QString title;        // "Full-size template"
+  QString how_to;       // how to print, check and join the pages
+  QString part_number;  // "Part Number: A-17", or empty
+  QString pages;        // "Pages"
+};
+
+// Paints the map and the tiles on the printer's open document, starting on its current page.
+// False when the printer refused a new page (the job is then incomplete).
+bool paint_template(QPainter& painter, QPrinter& printer, const TemplateLayout& layout,
+                    const PieceOutline& piece, const std::vector<TDLine>& roll_lines,
+                    const TemplateTexts& texts);
