@@ -1,0 +1,157 @@
+// The best layout: for a table of cones and sheets every placed pattern lies inside its sheet
+// and apart from every other by the clearances (exact geometry, every pair), the count is the
+// layout's own and never below the grid's; huge sheets are counted at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/CadCalc.h"
+#include "cone/BestNesting.h"
+#include "cone/FlatPattern.h"
+#include "cone/Nesting.h"
+#include "cone/NestingGeometry.h"
+#include "tests/cone/ConeTestSupport.h"
+
+namespace {
+
+using nesting::Placement;
+
+struct Case {
+  const char* name;
+  cone_test::ConeInput cone;
+};
+
+const Case kCases[] = {
+    {"A100 B60 H30 on 500 x 500", {100, 60, 30, 0, 0, 0, false, 0, 0, 500, 500}},
+    {"A100 B60 H30, clearances 5", {100, 60, 30, 0, 0, 0, false, 5, 5, 1000, 2000}},
+    {"half cone", {100, 60, 30, 0, 0, 0, true, 0, 0, 1000, 2000}},
+    {"overlap 8, clearances 5", {100, 60, 30, 0, 0, 8, false, 5, 5, 1000, 1000}},
+    {"sector below a half circle", {100, 80, 50, 0, 0, 0, false, 0, 0, 1000, 2000}},
+    {"thick half cone", {300, 100, 50, 0, 0, 0, true, 5, 5, 2000, 1000}},
+    {"thick ring over 300 degrees", {300, 100, 50, 0, 0, 0, false, 0, 0, 2000, 1000}},
+    {"thin ring", {100, 90, 5, 0, 0, 0, false, 0, 0, 1500, 700}},
+    {"narrow sector, clearances 5", {200, 150, 200, 0, 0, 0, false, 5, 5, 1500, 3000}},
+    {"half cone with overlap", {150, 50, 20, 0, 0, 10, true, 5, 5, 1000, 1000}},
+    {"unequal clearances", {100, 60, 30, 0, 0, 0, false, 3, 8, 1000, 2000}},
+    {"nearly a disc", {1000, 10, 30, 0, 0, 0, false, 0, 0, 5000, 5000}},
+};
+
+// Every pattern inside the sheet, every pair apart: all pairs, not only neighbours.
+void expect_valid(const nesting::PatternChecker& check, const nesting::SheetLayout& s, double w,
+                  double h) {
+  ASSERT_TRUE(s.complete);
+  EXPECT_EQ(static_cast<int64_t>(s.placements.size()), s.count);
+  int outside = 0, close = 0;
+  for (size_t i = 0; i < s.placements.size(); ++i) {
+    if (!check.inside(s.placements[i], w, h)) ++outside;
+    for (size_t j = i + 1; j < s.placements.size(); ++j)
+      if (!check.apart(s.placements[i], s.placements[j])) ++close;
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(close, 0);
+}
+
+TEST(BestNesting, EveryPatternIsInsideAndApartAndNoneFewerThanTheGrid) {
+  int more = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CalculationState st = cone_test::solved(c.cone);
+    compute_pattern_sizes(st);
+    TCadCalc calc;
+    const nesting::BestLayouts best = nesting::best_layouts(st, calc);
+    const PatternGeometry g = pattern_geometry(st);
+    const nesting::PatternChecker check(nesting::pattern_shape(g),
+                                        {st.x_clearance, st.y_clearance});
+    const double w = st.sheet_width, h = st.sheet_height;
+    const int64_t grid_upright = nesting::grid_layout(g, w, h, calc).count;
+    EXPECT_GE(best.upright.count, grid_upright);
+    expect_valid(check, best.upright, w, h);
+    more += best.upright.count > grid_upright;
+    if (w != h) {
+      SCOPED_TRACE("turned");
+      const int64_t grid_turned = nesting::grid_layout(g, h, w, calc).count;
+      EXPECT_GE(best.turned.count, grid_turned);
+      expect_valid(check, best.turned, h, w);
+    } else {
+      EXPECT_EQ(best.turned.count, 0);
+    }
+  }
+  // The families beyond the grid place more on most of these.
+  EXPECT_GE(more, 8);
+}
+
+TEST(BestNesting, TheIssuesCaseBeatsTheGridAndTheConvexHullNester) {
+  // A 100 / B 60 / H 30 on 500 x 500: the grid places 10, libnest2d 9 valid ones.
+  CalculationState st = cone_test::solved({100, 60, 30, 0, 0, 0, false, 0, 0, 500, 500});
+  TCadCalc calc;
+  const nesting::BestLayouts best = nesting::best_layouts(st, calc);
+  EXPECT_GE(best.upright.count, 12);
+}
+
+TEST(BestNesting, LatticesAreValidAndDensestFirst) {
+  CalculationState st = cone_test::solved({100, 60, 30, 0, 0, 0, false, 5, 5});
+  const nesting::PatternChecker check(nesting::pattern_shape(pattern_geometry(st)), {5, 5});
+  const std::vector<nesting::Lattice> lattices = nesting::find_lattices(check);
+  ASSERT_FALSE(lattices.empty());
+  for (size_t i = 0; i < lattices.size(); ++i) {
+    EXPECT_TRUE(nesting::lattice_valid(lattices[i], check)) << lattices[i].family;
+    if (i > 0) {
+      EXPECT_GE(lattices[i - 1].density(), lattices[i].density());
+    }
+  }
+  // Closing up the densest lattice's rows by a tenth makes it fail.
+  nesting::Lattice tight = lattices.front();
+  tight.rise *= 0.9;
+  EXPECT_FALSE(nesting::lattice_valid(tight, check));
+}
+
+TEST(BestNesting, HugeSheetsAreCountedByArithmeticAtOnce) {
+  CalculationState st = cone_test::solved({100, 60, 30, 0, 0, 0, false, 5, 5, 1e6, 2e6});
+  TCadCalc calc;
+  const auto t0 = std::chrono::steady_clock::now();
+  const nesting::BestLayouts best = nesting::best_layouts(st, calc);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const PatternGeometry g = pattern_geometry(st);
+  EXPECT_GE(best.upright.count, nesting::grid_layout(g, 1e6, 2e6, calc).count);
+  EXPECT_GT(best.upright.count, 10000000);
+  EXPECT_FALSE(best.upright.complete);
+  EXPECT_EQ(static_cast<int64_t>(best.upright.placements.size()), kMaxPatternsDrawn);
+  // The drawn part is a valid layout on its own.
+  const nesting::PatternChecker check(nesting::pattern_shape(g), {5, 5});
+  EXPECT_TRUE(nesting::layout_valid(check, best.upright.placements, 1e6, 2e6));
+  EXPECT_LT(seconds, 30);  // a guard against enumeration, not a timing
+}
+
+TEST(BestNesting, WithoutExactGeometryTheBestIsTheGrid) {
+  CalculationState st = cone_test::solved({100, 60, 30, 0, 0, 0, false, 0, 0, 1000, 2000});
+  st.x_clearance = -1;  // the grid takes it; the exact layouts do not
+  TCadCalc calc;
+  const nesting::BestLayouts best = nesting::best_layouts(st, calc);
+  const PatternGeometry g = pattern_geometry(st);
+  EXPECT_EQ(best.upright.count, nesting::grid_layout(g, 1000, 2000, calc).count);
+  EXPECT_EQ(best.upright.family, "grid");
+}
+
+TEST(BestNesting, TheSearchStopsWhenTold) {
+  CalculationState st = cone_test::solved({100, 60, 30, 0, 0, 0, false, 0, 0, 1000, 2000});
+  TCadCalc calc;
+  int calls = 0;
+  const nesting::BestLayouts best =
+      nesting::best_layouts(st, calc, [&calls](double) { return ++calls < 3; });
+  EXPECT_TRUE(best.stopped);
+  EXPECT_LT(calls, 20);
+}
+
+TEST(BestNesting, YieldIsTrueAreaTimesCountOverTheSheet) {
+  CalculationState st = cone_test::solved({100, 60, 30});
+  const double R = st.large_radius, r = st.small_radius;
+  const double area = st.flat_angle / 360 * std::numbers::pi * (R * R - r * r);
+  EXPECT_NEAR(nesting::sheet_yield(st, 10, 500, 500), 10 * area / 250000, 1e-9);
+  EXPECT_EQ(nesting::sheet_yield(st, 10, 0, 500), 0);
+}
+
+}  // namespace
