@@ -72,11 +72,7 @@ void TMainForm::MenuCalculateClick() {
   if (!ok || !std::isfinite(state.sheet_width)) state.sheet_width = 0;
   state.sheet_height = locale().toDouble(SheetHeight->text().trimmed(), &ok);
   if (!ok || !std::isfinite(state.sheet_height)) state.sheet_height = 0;
-  std::vector<std::string> messages;
-  build_sheet_drawing(*CadDraw2, state, drawing_colors(), CadCalc1, messages);
-  for (const std::string& m : messages) show_message(QString::fromStdString(m));
-  Label17->setText(sheet_count_text());
+  lay_out_sheets();
   zoom_all(DrawingCanvas::Result);
-  zoom_all(DrawingCanvas::Sheet);
   if (TabControl1->currentIndex() == 0) TabControl1->setCurrentIndex(1);
 }

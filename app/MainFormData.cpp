@@ -1,4 +1,5 @@
 // TMainForm: the cone data file ("Save Data" and "Open").
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,6 +13,8 @@ namespace {
 constexpr char kDataSection[] = "Taperlay";
 constexpr char kHalfConeValue[] = "HalfCone";
 constexpr char kFullConeValue[] = "FullCone";
+constexpr char kBestNestingValue[] = "Best";
+constexpr char kRowsNestingValue[] = "Rows";
 
 }  // namespace
 
@@ -49,6 +52,10 @@ void TMainForm::MenuSaveClick() {
   put("XClearence", XClearenceEdit->text());
   put("YClearence", YClearenceEdit->text());
   put("Overlap", Overlap->text());
+  // Rows is what a file without the key means: the key is written for Best, and for Rows
+  // only where the file already has one.
+  if (best_nesting() || ini.ValueExists(section, QStringLiteral("Nesting")))
+    put("Nesting", QString::fromLatin1(best_nesting() ? kBestNestingValue : kRowsNestingValue));
   QString error;
   if (!ini.UpdateFile(&error))
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
@@ -81,4 +88,6 @@ void TMainForm::load_data(const QString& s) {
   XClearenceEdit->setText(get("XClearence"));
   YClearenceEdit->setText(get("YClearence"));
   Overlap->setText(get("Overlap"));
+  // A file without the key, or with another value, opens as Rows.
+  NestingMode->setCurrentIndex(get("Nesting") == QLatin1String(kBestNestingValue) ? 1 : 0);
 }

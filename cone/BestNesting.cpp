@@ -27,6 +27,17 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const std::pair<int, int> kShifts[] = {{0, 1}, {1, 2}, {1, 3}, {2, 3}, {1, 4}, {3, 4}};
 
+// Clears the upper halves of the AVX registers. A thread whose upper halves were left in use
+// (a library of the window's process does so, and new threads inherit it) pays a state
+// transition on every SSE instruction of the maths library: atan2 and sincos ran 10 to 15
+// times slower in the window than in a plain program. The search starts clean.
+void clear_upper_vector_state() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool has_avx = __builtin_cpu_supports("avx");
+  if (has_avx) asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
 int64_t saturate(double v) {
   if (!(v > 0)) return 0;
   if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
@@ -427,6 +438,7 @@ bool lattice_valid(const Lattice& l, const PatternChecker& check) {
 }
 
 std::vector<Lattice> find_lattices(const PatternChecker& check, const Progress& progress) {
+  clear_upper_vector_state();
   std::vector<Lattice> out;
   const double area = pattern_area(check.shape());
   if (!(area > 0)) return out;
@@ -524,6 +536,7 @@ bool layout_valid(const PatternChecker& check, const std::vector<Placement>& pla
 SheetLayout best_sheet_layout(const PatternGeometry& g, const PatternChecker& check,
                               const std::vector<Lattice>& lattices, double sheet_width,
                               double sheet_height, TCadCalc& calc, const Progress& progress) {
+  clear_upper_vector_state();
   SheetLayout best = grid_layout(g, sheet_width, sheet_height, calc);
   struct Candidate {
     const Lattice* lattice;

@@ -10,9 +10,11 @@
 
 #include "calc/CadCalc.h"
 #include "cone/BestNesting.h"
+#include "cone/Drawings.h"
 #include "cone/FlatPattern.h"
 #include "cone/Nesting.h"
 #include "cone/NestingGeometry.h"
+#include "geom/CadCodes.h"
 #include "tests/cone/ConeTestSupport.h"
 
 namespace {
@@ -152,6 +154,55 @@ TEST(BestNesting, YieldIsTrueAreaTimesCountOverTheSheet) {
   const double area = st.flat_angle / 360 * std::numbers::pi * (R * R - r * r);
   EXPECT_NEAR(nesting::sheet_yield(st, 10, 500, 500), 10 * area / 250000, 1e-9);
   EXPECT_EQ(nesting::sheet_yield(st, 10, 0, 500), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The best sheet drawing on a canvas model: one outer arc per pattern, at the placed centre
+// and turned as placed, the sheets where the grid's stand.
+TEST(BestSheetDrawing, DrawsEveryPlacedPatternTurnedAsPlaced) {
+  CalculationState st = cone_test::solved({100, 60, 30, 0, 0, 6, false, 0, 0, 500, 700});
+  ASSERT_TRUE([&] {
+    cone_test::ModelCanvas result;
+    std::string message;
+    return build_result_drawing(result, st, cone_test::window_colors(), message);
+  }());
+  TCadCalc calc;
+  const nesting::BestLayouts best = nesting::best_layouts(st, calc);
+  cone_test::ModelCanvas canvas;
+  std::vector<std::string> messages;
+  build_best_sheet_drawing(canvas, st, cone_test::window_colors(), best, calc, messages);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(st.count_upright, best.upright.count);
+  EXPECT_EQ(st.count_turned, best.turned.count);
+  std::vector<const TElement*> outer;
+  int rectangles = 0, overlap_lines = 0;
+  const TElements& els = canvas.Elements();
+  for (int i = 0; i < els.Count(); ++i) {
+    if (els[i].Type() == ElementType::Arc && els[i].Layer() == kPatternLayer)
+      outer.push_back(&els[i]);
+    if (els[i].Type() == ElementType::Rectangle) ++rectangles;
+    if (els[i].Type() == ElementType::Line && els[i].LineColor() == cone_test::window_colors().overlap)
+      ++overlap_lines;
+  }
+  EXPECT_EQ(rectangles, 2);
+  ASSERT_EQ(static_cast<int64_t>(outer.size()), best.upright.count + best.turned.count);
+  EXPECT_EQ(overlap_lines, 2 * static_cast<int>(outer.size()));
+  // The sheet as entered stands left of the origin, the turned one right of it.
+  size_t k = 0;
+  for (const auto& [layout, left] :
+       {std::pair{&best.upright, -500.0}, std::pair{&best.turned, 0.0}}) {
+    for (const Placement& p : layout->placements) {
+      const TElement& e = *outer[k++];
+      EXPECT_NEAR(e.Coord(1), left + p.x, 1e-9);
+      EXPECT_NEAR(e.Coord(2), p.y, 1e-9);
+      EXPECT_NEAR(e.Coord(4), st.large_radius, 1e-9);
+      EXPECT_NEAR(std::remainder(e.Coord(5) - (90 - st.flat_angle / 2 + p.turn), 360.0), 0, 1e-9);
+      EXPECT_NEAR(e.Coord(6) - e.Coord(5), st.flat_angle, 1e-9);
+    }
+  }
 }
 
 }  // namespace
