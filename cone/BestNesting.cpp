@@ -110,9 +110,10 @@ struct Bounds {
 };
 
 Bounds sheet_bounds(const PatternChecker& check, double w, double h) {
-  // Half the checks' tolerance: a pattern the arithmetic counts always passes the check.
-  const double t = check.tolerance() / 2;
-  return {-t, w - check.clearances().x + t, check.clearances().y - t, h + t};
+  // The tolerance inside the edges: a pattern the arithmetic counts passes the checks, with
+  // and without the search's margin.
+  const double t = check.tolerance();
+  return {t, w - check.clearances().x - t, check.clearances().y + t, h - t};
 }
 
 // The rows of motif pattern i (its box b) inside the bounds: [lo, hi].
@@ -290,7 +291,7 @@ class Filler {
   Filler(const PatternChecker& check, std::vector<Placement>& placements, double w, double h)
       : check_(check), ps_(placements), w_(w), h_(h), occ_(cell_size(check)) {
     const Clearances c = check.clearances();
-    gap_ = std::max({c.x, c.y, 0.0}) + check.tolerance();
+    gap_ = std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
     for (size_t i = 0; i < ps_.size(); ++i) occ_.add(check_.box(ps_[i]), static_cast<int>(i));
   }
 
@@ -412,7 +413,7 @@ double Lattice::density() const {
 bool lattice_valid(const Lattice& l, const PatternChecker& check) {
   if (!(l.period > 0) || !(l.rise > 0) || l.motif.empty() || l.shift_den < 1) return false;
   const Clearances c = check.clearances();
-  const double gap = std::max({c.x, c.y, 0.0}) + check.tolerance();
+  const double gap = std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
   for (size_t i = 0; i < l.motif.size(); ++i) {
     const Box bi = check.box(l.motif[i]);
     for (size_t j = 0; j < l.motif.size(); ++j) {
@@ -437,8 +438,9 @@ bool lattice_valid(const Lattice& l, const PatternChecker& check) {
   return true;
 }
 
-std::vector<Lattice> find_lattices(const PatternChecker& check, const Progress& progress) {
+std::vector<Lattice> find_lattices(const PatternChecker& exact, const Progress& progress) {
   clear_upper_vector_state();
+  const PatternChecker check = exact.with_margin(2 * exact.tolerance());
   std::vector<Lattice> out;
   const double area = pattern_area(check.shape());
   if (!(area > 0)) return out;
@@ -521,7 +523,7 @@ SheetLayout grid_layout(const PatternGeometry& g, double sheet_width, double she
 bool layout_valid(const PatternChecker& check, const std::vector<Placement>& placements,
                   double sheet_width, double sheet_height) {
   const Clearances c = check.clearances();
-  const double gap = std::max({c.x, c.y, 0.0}) + check.tolerance();
+  const double gap = std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
   Occupancy occ(check.box({}).width() + gap);
   for (size_t i = 0; i < placements.size(); ++i) {
     const Placement& p = placements[i];
@@ -537,6 +539,7 @@ SheetLayout best_sheet_layout(const PatternGeometry& g, const PatternChecker& ch
                               const std::vector<Lattice>& lattices, double sheet_width,
                               double sheet_height, TCadCalc& calc, const Progress& progress) {
   clear_upper_vector_state();
+  const PatternChecker search = check.with_margin(2 * check.tolerance());
   SheetLayout best = grid_layout(g, sheet_width, sheet_height, calc);
   struct Candidate {
     const Lattice* lattice;
@@ -580,7 +583,7 @@ SheetLayout best_sheet_layout(const PatternGeometry& g, const PatternChecker& ch
   for (size_t i = 0; i < tries.size(); ++i) {
     SheetLayout& s = tries[i];
     const size_t before = s.placements.size();
-    Filler f(check, s.placements, sheet_width, sheet_height);
+    Filler f(search, s.placements, sheet_width, sheet_height);
     const Progress part = [&](double x) {
       return !progress || progress((static_cast<double>(i) + x) * share);
     };

@@ -266,6 +266,12 @@ PatternChecker::PatternChecker(const PatternShape& shape, Clearances clearances)
   for (int k = 0; k < 4; ++k) boxes_[k] = bounding_box(placed_outline(shape_, {0, 0, 90.0 * k}));
 }
 
+PatternChecker PatternChecker::with_margin(double margin) const {
+  PatternChecker c = *this;
+  c.margin_ = margin;
+  return c;
+}
+
 Box PatternChecker::box(const Placement& p) const {
   const double q = p.turn / 90;
   if (q == std::nearbyint(q)) {
@@ -278,24 +284,29 @@ Box PatternChecker::box(const Placement& p) const {
 
 bool PatternChecker::inside(const Placement& p, double sheet_width, double sheet_height) const {
   const Box b = box(p);
-  const double t = tolerance_;
+  const double t = tolerance_ - margin_;
   return b.left >= -t && b.right <= sheet_width - clearances_.x + t &&
          b.bottom >= clearances_.y - t && b.top <= sheet_height + t;
 }
 
 bool PatternChecker::apart(const Placement& a, const Placement& b) const {
   const Box ba = box(a), bb = box(b);
-  const double t = tolerance_, X = clearances_.x, Y = clearances_.y;
+  const double t = tolerance_ - margin_, X = clearances_.x, Y = clearances_.y;
   const double x_gap = std::max(bb.left - ba.right, ba.left - bb.right);
   const double y_gap = std::max(bb.bottom - ba.top, ba.bottom - bb.top);
   if (x_gap >= X - t || y_gap >= Y - t) return true;
   double need = std::max(X, Y);
   const double turn_diff = std::remainder(a.turn - b.turn, 360.0);
-  if (std::fabs(turn_diff) < 1e-9 && std::fabs(a.x - b.x) <= t) need = Y;
+  if (std::fabs(turn_diff) < 1e-9 && std::fabs(a.x - b.x) <= tolerance_) need = Y;
+  need += margin_;
   const double box_gap = std::hypot(std::max(0.0, x_gap), std::max(0.0, y_gap));
   if (box_gap > 0 && box_gap >= need) return true;
-  const double d = outline_distance(placed_outline(inner_, a), placed_outline(inner_, b));
-  return d > 0 && d >= need;
+  const double d = outline_distance(placed_outline(shape_, a), placed_outline(shape_, b));
+  if (d > 0) return d >= need - tolerance_;
+  // The outlines meet: touching, or crossing. Only where no clearance is needed may they
+  // touch, which the outlines shrunk by the tolerance tell: they no longer meet.
+  if (need > tolerance_) return false;
+  return outline_distance(placed_outline(inner_, a), placed_outline(inner_, b)) > 0;
 }
 
 double PatternChecker::distance(const Placement& a, const Placement& b) const {

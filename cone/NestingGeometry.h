@@ -99,12 +99,17 @@ struct Clearances {
 //   - or they are turned alike and stand on one vertical (stacked, as the grid's rows) and
 //     are at least Y apart;
 //   - or they are at least max(X, Y) apart in any direction.
-// Touching is allowed where the clearance is 0, meeting by more is not. The distances are
-// taken between the outlines shrunk by the tolerance (1E-6 of the large radius, the
-// calculator's own accuracy), so a pair that meets only within the tolerance counts as apart.
+// The distances are exact; a pair closer than the clearance by no more than the tolerance
+// (1E-6 of the large radius, the calculator's own accuracy) counts as apart. Touching is
+// allowed where the clearance is 0, crossing is not: outlines that meet count as apart only
+// when, shrunk by the tolerance, they no longer meet.
 class PatternChecker {
  public:
   PatternChecker(const PatternShape& shape, Clearances clearances);
+  // The same rules with `margin` more room everywhere: clearances between patterns and from
+  // every sheet edge. The layout search works with twice the tolerance, so that what it finds
+  // keeps the rules with room to spare rather than only within the tolerance.
+  PatternChecker with_margin(double margin) const;
 
   const PatternShape& shape() const { return shape_; }
   Clearances clearances() const { return clearances_; }
@@ -125,7 +130,7 @@ class PatternChecker {
  private:
   PatternShape shape_, inner_;
   Clearances clearances_;
-  double tolerance_ = 0, reach_ = 0;
+  double tolerance_ = 0, reach_ = 0, margin_ = 0;
   // Boxes of the pattern turned by 0, 90, 180 and 270 degrees, about its arcs' centre.
   std::array<Box, 4> boxes_;
 };

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calc/CadCalc.h"
@@ -41,6 +44,18 @@ const Case kCases[] = {
     {"nearly a disc", {1000, 10, 30, 0, 0, 0, false, 0, 0, 5000, 5000}},
 };
 
+// The best layouts of each case, searched once for all the tests that read them.
+const nesting::BestLayouts& best_of(const Case& c) {
+  static std::map<const Case*, nesting::BestLayouts> done;
+  auto it = done.find(&c);
+  if (it == done.end()) {
+    CalculationState st = cone_test::solved(c.cone);
+    TCadCalc calc;
+    it = done.emplace(&c, nesting::best_layouts(st, calc)).first;
+  }
+  return it->second;
+}
+
 // Every pattern inside the sheet, every pair apart: all pairs, not only neighbours.
 void expect_valid(const nesting::PatternChecker& check, const nesting::SheetLayout& s, double w,
                   double h) {
@@ -63,7 +78,7 @@ TEST(BestNesting, EveryPatternIsInsideAndApartAndNoneFewerThanTheGrid) {
     CalculationState st = cone_test::solved(c.cone);
     compute_pattern_sizes(st);
     TCadCalc calc;
-    const nesting::BestLayouts best = nesting::best_layouts(st, calc);
+    const nesting::BestLayouts& best = best_of(c);
     const PatternGeometry g = pattern_geometry(st);
     const nesting::PatternChecker check(nesting::pattern_shape(g),
                                         {st.x_clearance, st.y_clearance});
@@ -83,6 +98,61 @@ TEST(BestNesting, EveryPatternIsInsideAndApartAndNoneFewerThanTheGrid) {
   }
   // The families beyond the grid place more on most of these.
   EXPECT_GE(more, 8);
+}
+
+// A second opinion that shares no code with the exact checks: points along each pattern's
+// arcs and edges, none strictly inside another pattern (an annular sector test) by more than
+// 1E-6, none off the sheet. Cases without overlap strips, whose shape is the plain sector.
+TEST(BestNesting, ASampledSecondOpinionFindsNoOverlap) {
+  constexpr double kTol = 1e-6;
+  for (const Case& c : kCases) {
+    if (c.cone.overlap > 0) continue;
+    SCOPED_TRACE(c.name);
+    CalculationState st = cone_test::solved(c.cone);
+    const nesting::BestLayouts& best = best_of(c);
+    const double r = st.small_radius, R = st.large_radius;
+    const double half = st.flat_angle / 2 * std::numbers::pi / 180;
+    auto strictly_inside = [&](const Placement& p, double x, double y) {
+      const double a = -p.turn * std::numbers::pi / 180;
+      const double dx = x - p.x, dy = y - p.y;
+      const double vx = dx * std::cos(a) - dy * std::sin(a),
+                   vy = dx * std::sin(a) + dy * std::cos(a);
+      const double d = std::hypot(vx, vy);
+      if (!(d > r + kTol && d < R - kTol)) return false;
+      const double off =
+          std::remainder(std::atan2(vy, vx) - std::numbers::pi / 2, 2 * std::numbers::pi);
+      return std::fabs(off) < half - kTol / d;
+    };
+    for (const auto& [layout, w, h] : {std::tuple{&best.upright, st.sheet_width, st.sheet_height},
+                                       std::tuple{&best.turned, st.sheet_height, st.sheet_width}}) {
+      const std::vector<Placement>& ps = layout->placements;
+      int outside = 0, inside_other = 0;
+      for (size_t i = 0; i < ps.size(); ++i) {
+        std::vector<std::pair<double, double>> pts;
+        const double a0 = (90 - st.flat_angle / 2 + ps[i].turn) * std::numbers::pi / 180;
+        for (int k = 0; k <= 48; ++k) {
+          const double t = k / 48.0, ang = a0 + 2 * half * t;
+          for (double rho : {r, R})
+            pts.emplace_back(ps[i].x + rho * std::cos(ang), ps[i].y + rho * std::sin(ang));
+          for (double edge : {a0, a0 + 2 * half}) {
+            const double rho = r + (R - r) * t;
+            pts.emplace_back(ps[i].x + rho * std::cos(edge), ps[i].y + rho * std::sin(edge));
+          }
+        }
+        for (const auto& [x, y] : pts) {
+          if (x < -kTol || x > w - st.x_clearance + kTol || y < st.y_clearance - kTol ||
+              y > h + kTol)
+            ++outside;
+          for (size_t j = 0; j < ps.size(); ++j)
+            if (j != i && std::hypot(ps[j].x - ps[i].x, ps[j].y - ps[i].y) < 2 * R + 1 &&
+                strictly_inside(ps[j], x, y))
+              ++inside_other;
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      EXPECT_EQ(inside_other, 0);
+    }
+  }
 }
 
 TEST(BestNesting, TheIssuesCaseBeatsTheGridAndTheConvexHullNester) {
@@ -184,7 +254,8 @@ TEST(BestSheetDrawing, DrawsEveryPlacedPatternTurnedAsPlaced) {
     if (els[i].Type() == ElementType::Arc && els[i].Layer() == kPatternLayer)
       outer.push_back(&els[i]);
     if (els[i].Type() == ElementType::Rectangle) ++rectangles;
-    if (els[i].Type() == ElementType::Line && els[i].LineColor() == cone_test::window_colors().overlap)
+    if (els[i].Type() == ElementType::Line &&
+        els[i].LineColor() == cone_test::window_colors().overlap)
       ++overlap_lines;
   }
   EXPECT_EQ(rectangles, 2);
