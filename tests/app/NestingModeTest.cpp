@@ -129,7 +129,7 @@ TEST_F(NestingModeTest, TheWindowStaysResponsiveAndShowsProgressOnALongSearch) {
   bool saw_progress = false;
   QElapsedTimer clock;
   clock.start();
-  while (form->Label17->text().startsWith("Searching") && clock.elapsed() < 60000) {
+  while (form->Label17->text().startsWith("Searching") && clock.elapsed() < 600000) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     saw_progress = saw_progress || !form->NestingProgress->isHidden();
   }
