@@ -21,7 +21,7 @@ constexpr int kScanSamples = 24;           // samples of a period or rise before
 constexpr int kBisectSteps = 30;           // bisection steps down to the least valid value
 constexpr int kOffsetSamples = 12;         // heights of the turned pattern beside the upright one
 constexpr int kLatticesFilled = 4;         // best lattices per sheet that are built and filled
-constexpr double kFillCandidates = 40000;  // positions tried per fill, all turns together
+constexpr double kFillCandidates = 24000;  // positions tried per fill, all turns together
 constexpr double kRowOnly = 1e300;         // the rise of a lattice that is one row only
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -592,8 +592,14 @@ SheetLayout best_sheet_layout(const PatternGeometry& g, const PatternChecker& ch
     s.count = static_cast<int64_t>(s.placements.size());
     s.used = used_box(check, s.placements);
     s.complete = true;
-    if (!layout_valid(check, s.placements, sheet_width, sheet_height)) continue;
-    if (better(s.count, s.used, best.count, best.used)) best = s;
+  }
+  // The best that passes the exact checks whole; today's grid stands whatever comes.
+  std::stable_sort(tries.begin(), tries.end(), [](const SheetLayout& a, const SheetLayout& b) {
+    return better(a.count, a.used, b.count, b.used);
+  });
+  for (SheetLayout& s : tries) {
+    if (!better(s.count, s.used, best.count, best.used)) break;
+    if (layout_valid(check, s.placements, sheet_width, sheet_height)) return std::move(s);
   }
   return best;
 }

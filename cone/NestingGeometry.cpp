@@ -263,7 +263,26 @@ PatternChecker::PatternChecker(const PatternShape& shape, Clearances clearances)
   const PatternShape inner = shrunk(shape, tolerance_);
   if (inner.valid()) inner_ = inner;
   reach_ = shape.large_radius;
-  for (int k = 0; k < 4; ++k) boxes_[k] = bounding_box(placed_outline(shape_, {0, 0, 90.0 * k}));
+  for (int k = 0; k < 4; ++k) {
+    outlines_[k] = placed_outline(shape_, {0, 0, 90.0 * k});
+    inner_outlines_[k] = placed_outline(inner_, {0, 0, 90.0 * k});
+    boxes_[k] = bounding_box(outlines_[k]);
+  }
+}
+
+Outline PatternChecker::outline(const PatternShape& s, const std::array<Outline, 4>& turned,
+                                const Placement& p) const {
+  const double q = p.turn / 90;
+  if (q != std::nearbyint(q)) return placed_outline(s, p);
+  Outline o = turned[static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4))];
+  const Point at{p.x, p.y};
+  o.outer.centre = at;
+  o.inner.centre = at;
+  for (Segment* g : {&o.right, &o.left}) {
+    g->a = g->a + at;
+    g->b = g->b + at;
+  }
+  return o;
 }
 
 PatternChecker PatternChecker::with_margin(double margin) const {
@@ -301,16 +320,17 @@ bool PatternChecker::apart(const Placement& a, const Placement& b) const {
   need += margin_;
   const double box_gap = std::hypot(std::max(0.0, x_gap), std::max(0.0, y_gap));
   if (box_gap > 0 && box_gap >= need) return true;
-  const double d = outline_distance(placed_outline(shape_, a), placed_outline(shape_, b));
+  const double d = outline_distance(outline(shape_, outlines_, a), outline(shape_, outlines_, b));
   if (d > 0) return d >= need - tolerance_;
   // The outlines meet: touching, or crossing. Only where no clearance is needed may they
   // touch, which the outlines shrunk by the tolerance tell: they no longer meet.
   if (need > tolerance_) return false;
-  return outline_distance(placed_outline(inner_, a), placed_outline(inner_, b)) > 0;
+  return outline_distance(outline(inner_, inner_outlines_, a),
+                          outline(inner_, inner_outlines_, b)) > 0;
 }
 
 double PatternChecker::distance(const Placement& a, const Placement& b) const {
-  return outline_distance(placed_outline(shape_, a), placed_outline(shape_, b));
+  return outline_distance(outline(shape_, outlines_, a), outline(shape_, outlines_, b));
 }
 
 }  // namespace nesting

@@ -131,8 +131,14 @@ class PatternChecker {
   PatternShape shape_, inner_;
   Clearances clearances_;
   double tolerance_ = 0, reach_ = 0, margin_ = 0;
-  // Boxes of the pattern turned by 0, 90, 180 and 270 degrees, about its arcs' centre.
+  // The outline as placed, from the outlines turned by multiples of 90 degrees kept below.
+  Outline outline(const PatternShape& s, const std::array<Outline, 4>& turned,
+                  const Placement& p) const;
+
+  // Boxes and outlines (true and shrunk) of the pattern turned by 0, 90, 180 and 270 degrees
+  // about its arcs' centre, at the origin.
   std::array<Box, 4> boxes_;
+  std::array<Outline, 4> outlines_, inner_outlines_;
 };
 
 }  // namespace nesting
