@@ -158,7 +158,7 @@ class TMainForm : public QMainWindow {
   void build_sheet_tab();
   void apply_dark_style();
 
-  void finish_nesting(NestingJob* job);
+  void finish_nesting(uint64_t job_number);
   void show_nesting_progress();
 
   std::unique_ptr<NamedMutex> mutex_;

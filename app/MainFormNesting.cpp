@@ -66,7 +66,11 @@ void TMainForm::lay_out_sheets() {
       return !j->cancel.load();
     });
   });
-  connect(j->thread, &QThread::finished, this, [this, j] { finish_nesting(j); });
+  // By number, not address: a finished signal still queued for a job that was stopped never
+  // finishes the job that came after it.
+  static uint64_t jobs_started = 0;
+  j->number = ++jobs_started;
+  connect(j->thread, &QThread::finished, this, [this, n = j->number] { finish_nesting(n); });
   nesting_job_ = std::move(job);
   if (!nesting_timer_) {
     nesting_timer_ = new QTimer(this);
@@ -84,9 +88,9 @@ void TMainForm::show_nesting_progress() {
   NestingProgress->show();
 }
 
-void TMainForm::finish_nesting(NestingJob* job) {
+void TMainForm::finish_nesting(uint64_t number) {
   // A job that was cancelled, or already finished by wait_for_nesting, is gone.
-  if (!nesting_job_ || nesting_job_.get() != job) return;
+  if (!nesting_job_ || nesting_job_->number != number) return;
   std::unique_ptr<NestingJob> done = std::move(nesting_job_);
   done->thread->wait();
   delete done->thread;
@@ -103,7 +107,7 @@ void TMainForm::finish_nesting(NestingJob* job) {
 void TMainForm::wait_for_nesting() {
   if (!nesting_job_) return;
   nesting_job_->thread->wait();
-  finish_nesting(nesting_job_.get());
+  finish_nesting(nesting_job_->number);
 }
 
 void TMainForm::cancel_nesting() {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <cstdint>
 
 #include "cone/BestNesting.h"
 #include "cone/CalculationState.h"
@@ -16,5 +17,6 @@ struct NestingJob {
   std::atomic<bool> cancel{false};
   std::atomic<int> permille{0};  // progress, written by the worker
   QThread* thread = nullptr;
+  uint64_t number = 0;  // which search of the window's this is
   QElapsedTimer clock;
 };
