@@ -22,7 +22,11 @@ constexpr int kBisectSteps = 30;           // bisection steps down to the least 
 constexpr int kOffsetSamples = 12;         // heights of the turned pattern beside the upright one
 constexpr int kLatticesFilled = 4;         // best lattices per sheet that are built and filled
 constexpr double kFillCandidates = 24000;  // positions tried per fill, all turns together
-constexpr double kRowOnly = 1e300;         // the rise of a lattice that is one row only
+constexpr double kFillPlaces = 2e6;        // places the fill's scan passes over at most
+// Pairs the fill checks at most: thin rings overlap many neighbours' boxes, and each such
+// pair takes the exact distance; the fill stops there with what it has placed.
+constexpr int64_t kFillPairChecks = 80000;
+constexpr double kRowOnly = 1e300;  // the rise of a lattice that is one row only
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const std::pair<int, int> kShifts[] = {{0, 1}, {1, 2}, {1, 3}, {2, 3}, {1, 4}, {3, 4}};
@@ -306,7 +310,10 @@ class Filler {
           return false;
         }))
       return false;
-    return !occ_.any(b, gap_, [&](int k) { return !check_.apart(p, ps_[k]); });
+    return !occ_.any(b, gap_, [&](int k) {
+      ++pair_checks_;
+      return !check_.apart(p, ps_[k]);
+    });
   }
 
   void add(const Placement& p) {
@@ -327,6 +334,10 @@ class Filler {
     }
     const double x_hi = w_ - c.x, y_lo = c.y;
     if (!(x_hi > 0 && h_ > y_lo)) return 0;
+    bool any_fits = false;
+    for (const Box& t : turned)
+      any_fits = any_fits || (t.width() <= x_hi && t.height() <= h_ - y_lo);
+    if (!any_fits) return 0;
     Box core = used;
     if (ps_.empty()) core = Box{0, 0, 0, 0};
     core = Box{core.left + size, core.bottom + size, core.right - size, core.top - size};
@@ -336,6 +347,9 @@ class Filler {
     double step = least / 10;
     if (margin_area / (step * step) * 4 > kFillCandidates)
       step = std::sqrt(margin_area * 4 / kFillCandidates);
+    // The scan passes over the core too, if only to skip it: a bounded number of places.
+    const double places = (x_hi / step + 1) * ((h_ - y_lo) / step + 1);
+    if (places > kFillPlaces) step *= std::sqrt(places / kFillPlaces);
     int added = 0;
     int64_t tried = 0;
     for (double by = y_lo; by <= h_; by += step) {
@@ -350,6 +364,7 @@ class Filler {
           if (bx + t.width() > x_hi + step || by + t.height() > h_ + step) continue;
           ++tried;
           Placement p{bx - t.left, by - t.bottom, 90.0 * k};
+          if (pair_checks_ > kFillPairChecks) return added;
           if (!fits(p)) continue;
           p = settle(p, step);
           add(p);
@@ -389,6 +404,7 @@ class Filler {
   std::vector<Placement>& ps_;
   double w_, h_, gap_ = 0;
   Occupancy occ_;
+  int64_t pair_checks_ = 0;
 };
 
 Box used_box(const PatternChecker& check, const std::vector<Placement>& ps) {
@@ -421,18 +437,21 @@ bool lattice_valid(const Lattice& l, const PatternChecker& check) {
       const double n_lo = std::ceil((bi.bottom - bj.top - gap) / l.rise);
       const double n_hi = std::floor((bi.top - bj.bottom + gap) / l.rise);
       if (n_hi - n_lo > 1e5) return false;
-      for (double n = n_lo; n <= n_hi; ++n) {
-        const double sx = row_shift(l, static_cast<int64_t>(n));
-        const double dy = n == 0 ? 0 : n * l.rise;
-        const double m_lo = std::ceil((bi.left - bj.right - gap - sx) / l.period);
-        const double m_hi = std::floor((bi.right - bj.left + gap - sx) / l.period);
-        if (m_hi - m_lo > 1e5) return false;
-        for (double m = m_lo; m <= m_hi; ++m) {
-          if (i == j && n == 0 && m == 0) continue;
-          const Placement q{l.motif[j].x + sx + m * l.period, l.motif[j].y + dy, l.motif[j].turn};
-          if (!check.apart(l.motif[i], q)) return false;
+      // The nearest rows first: a lattice too tight fails there at once.
+      for (int pass = 0; pass < 2; ++pass)
+        for (double n = n_lo; n <= n_hi; ++n) {
+          if ((std::fabs(n) <= 1) != (pass == 0)) continue;
+          const double sx = row_shift(l, static_cast<int64_t>(n));
+          const double dy = n == 0 ? 0 : n * l.rise;
+          const double m_lo = std::ceil((bi.left - bj.right - gap - sx) / l.period);
+          const double m_hi = std::floor((bi.right - bj.left + gap - sx) / l.period);
+          if (m_hi - m_lo > 1e5) return false;
+          for (double m = m_lo; m <= m_hi; ++m) {
+            if (i == j && n == 0 && m == 0) continue;
+            const Placement q{l.motif[j].x + sx + m * l.period, l.motif[j].y + dy, l.motif[j].turn};
+            if (!check.apart(l.motif[i], q)) return false;
+          }
         }
-      }
     }
   }
   return true;
