@@ -67,7 +67,31 @@ bool segments_cross(const Segment& s, const Segment& t) {
 
 double angle_of(Point v) { return std::atan2(v.y, v.x); }
 
+Box segment_box(const Segment& s) {
+  return Box{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+             std::max(s.a.y, s.b.y)};
+}
+
+// The distance between two boxes (0 where they overlap).
+double box_distance(const Box& a, const Box& b) {
+  const double dx = std::max({0.0, b.left - a.right, a.left - b.right});
+  const double dy = std::max({0.0, b.bottom - a.top, a.bottom - b.top});
+  return std::hypot(dx, dy);
+}
+
+Box shifted(const Box& b, double x, double y) {
+  return Box{b.left + x, b.bottom + y, b.right + x, b.top + y};
+}
+
 }  // namespace
+
+Box arc_box(const Arc& a) {
+  Outline o;
+  o.outer = a;
+  o.inner = a;
+  o.right = o.left = Segment{a.from(), a.to()};
+  return bounding_box(o);
+}
 
 Point Arc::from() const {
   return {centre.x + radius * std::cos(start), centre.y + radius * std::sin(start)};
@@ -267,6 +291,9 @@ PatternChecker::PatternChecker(const PatternShape& shape, Clearances clearances)
     outlines_[k] = placed_outline(shape_, {0, 0, 90.0 * k});
     inner_outlines_[k] = placed_outline(inner_, {0, 0, 90.0 * k});
     boxes_[k] = bounding_box(outlines_[k]);
+    const Outline& o = outlines_[k];
+    piece_boxes_[k] = {arc_box(o.outer), arc_box(o.inner), segment_box(o.right),
+                       segment_box(o.left)};
   }
 }
 
@@ -320,13 +347,51 @@ bool PatternChecker::apart(const Placement& a, const Placement& b) const {
   need += margin_;
   const double box_gap = std::hypot(std::max(0.0, x_gap), std::max(0.0, y_gap));
   if (box_gap > 0 && box_gap >= need) return true;
-  const double d = outline_distance(outline(shape_, outlines_, a), outline(shape_, outlines_, b));
+  const double d = piecewise_distance(a, b, std::max(need - tolerance_, 0.0));
   if (d > 0) return d >= need - tolerance_;
   // The outlines meet: touching, or crossing. Only where no clearance is needed may they
   // touch, which the outlines shrunk by the tolerance tell: they no longer meet.
   if (need > tolerance_) return false;
   return outline_distance(outline(inner_, inner_outlines_, a),
                           outline(inner_, inner_outlines_, b)) > 0;
+}
+
+double PatternChecker::piecewise_distance(const Placement& a, const Placement& b,
+                                          double enough) const {
+  const double qa = a.turn / 90, qb = b.turn / 90;
+  if (qa != std::nearbyint(qa) || qb != std::nearbyint(qb))
+    return outline_distance(outline(shape_, outlines_, a), outline(shape_, outlines_, b));
+  const auto turn_of = [](double q) { return static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4)); };
+  const std::array<Box, 4>& ba = piece_boxes_[turn_of(qa)];
+  const std::array<Box, 4>& bb = piece_boxes_[turn_of(qb)];
+  const Outline oa = outline(shape_, outlines_, a), ob = outline(shape_, outlines_, b);
+  const Arc* arcs_a[2] = {&oa.outer, &oa.inner};
+  const Arc* arcs_b[2] = {&ob.outer, &ob.inner};
+  const Segment* segs_a[2] = {&oa.right, &oa.left};
+  const Segment* segs_b[2] = {&ob.right, &ob.left};
+  double best = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      // Pieces whose boxes lie farther apart than `enough` (and apart at all) cannot bring
+      // the distance under it, nor meet.
+      const double gap = box_distance(shifted(ba[i], a.x, a.y), shifted(bb[j], b.x, b.y));
+      if (gap > 0 && gap >= enough) {
+        best = std::min(best, gap);
+        continue;
+      }
+      double d = 0;
+      if (i < 2 && j < 2)
+        d = nesting::distance(*arcs_a[i], *arcs_b[j]);
+      else if (i < 2)
+        d = nesting::distance(*segs_b[j - 2], *arcs_a[i]);
+      else if (j < 2)
+        d = nesting::distance(*segs_a[i - 2], *arcs_b[j]);
+      else
+        d = nesting::distance(*segs_a[i - 2], *segs_b[j - 2]);
+      if (d == 0) return 0;
+      best = std::min(best, d);
+    }
+  return best;
 }
 
 double PatternChecker::distance(const Placement& a, const Placement& b) const {

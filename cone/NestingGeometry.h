@@ -81,8 +81,9 @@ struct Outline {
 };
 
 Outline placed_outline(const PatternShape& s, const Placement& p);
-// The exact bounding box of an outline (arc extremes included).
+// The exact bounding box of an outline (arc extremes included), and of one arc.
 Box bounding_box(const Outline& o);
+Box arc_box(const Arc& a);
 // The least distance between two outlines; 0 where they meet. Two patterns of one shape
 // cannot lie one inside the other, so this is the distance between the patterns themselves.
 double outline_distance(const Outline& a, const Outline& b);
@@ -131,6 +132,9 @@ class PatternChecker {
   PatternShape shape_, inner_;
   Clearances clearances_;
   double tolerance_ = 0, reach_ = 0, margin_ = 0;
+  // The distance between the outlines where it is under `enough`; where it is not, a value
+  // of at least `enough` (not always the distance). 0 where they meet.
+  double piecewise_distance(const Placement& a, const Placement& b, double enough) const;
   // The outline as placed, from the outlines turned by multiples of 90 degrees kept below.
   Outline outline(const PatternShape& s, const std::array<Outline, 4>& turned,
                   const Placement& p) const;
@@ -139,6 +143,9 @@ class PatternChecker {
   // about its arcs' centre, at the origin.
   std::array<Box, 4> boxes_;
   std::array<Outline, 4> outlines_, inner_outlines_;
+  // Boxes of the four pieces (outer arc, inner arc, right and left edge) of each turned
+  // outline: pieces whose boxes lie farther apart than needed are not measured.
+  std::array<std::array<Box, 4>, 4> piece_boxes_;
 };
 
 }  // namespace nesting
