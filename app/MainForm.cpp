@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutBox.h"
+#include "app/NestingJob.h"
 #include "app/PictureBox.h"
 #include "app/UserFiles.h"
 #include "app/platform/IniFile.h"
@@ -111,7 +114,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   AboutBox = new TAboutBox(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { cancel_nesting(); }
 
 QWidget* TMainForm::build_input_panel() {
   auto* scroll = new QScrollArea;
@@ -122,7 +125,7 @@ QWidget* TMainForm::build_input_panel() {
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Panel1"));
-  panel->setFixedSize(kPanelWidth - 4, 452);
+  panel->setFixedSize(kPanelWidth - 4, 472);
 
   PartNumberLabel = label(panel, "PartNumberLabel", "Part Number:", -1, 1, 60, 32,
                           Qt::AlignRight | Qt::AlignVCenter);
@@ -159,6 +162,7 @@ QWidget* TMainForm::build_input_panel() {
   ClearButton = button(panel, "ClearButton", "Clear", 128, 336, 63, 22, false);
   Label17 = label(panel, "Label17", "---", 8, 367, 183, 80, Qt::AlignLeft | Qt::AlignTop);
   Label17->setWordWrap(false);
+  YieldLabel = label(panel, "YieldLabel", "", 8, 447, 183, 20);
 
   connect(CalcButton, &QPushButton::clicked, this, &TMainForm::MenuCalculateClick);
   connect(ClearButton, &QPushButton::clicked, this, &TMainForm::ClearButtonClick);
@@ -229,7 +233,7 @@ void TMainForm::build_sheet_tab() {
   lay->setSpacing(0);
   auto* bar = new QWidget(TabItem3);
   bar->setObjectName(QStringLiteral("ToolBar2"));
-  bar->setFixedHeight(77);
+  bar->setFixedHeight(104);
   Label15 = label(bar, "Label15", "Sheet Size:", 8, 13, 80, 22);
   QFont f = Label15->font();
   f.setPixelSize(13);
@@ -249,6 +253,20 @@ void TMainForm::build_sheet_tab() {
   ZoomAllSheet = button(bar, "ZoomAllSheet", "Zoom All", 322, 44, 103, 22, false);
   connect(SaveCADSheet, &QPushButton::clicked, this, &TMainForm::SaveCADSheetClick);
   connect(ZoomAllSheet, &QPushButton::clicked, this, &TMainForm::ZoomAllSheetClick);
+  NestingLabel = label(bar, "NestingLabel", "Nesting:", 8, 77, 76, 22);
+  NestingMode = make<QComboBox>(bar, "NestingMode", 84, 77, 119, 22);
+  NestingMode->addItem(QStringLiteral("Rows"));
+  NestingMode->addItem(QStringLiteral("Best"));
+  NestingMode->setCurrentIndex(0);
+  // A new choice lays the last calculated cone out again.
+  connect(NestingMode, &QComboBox::currentIndexChanged, this, [this] {
+    const QString shown = Label17->text();
+    if (!shown.isEmpty() && shown != QLatin1String("---")) lay_out_sheets();
+  });
+  NestingProgress = make<QProgressBar>(bar, "NestingProgress", 221, 79, 204, 18);
+  NestingProgress->setRange(0, 100);
+  NestingProgress->setFormat(QStringLiteral("Best layout %p%"));
+  NestingProgress->hide();
   CadDraw2 = new TCadDraw(TabItem3);
   CadDraw2->setObjectName(QStringLiteral("CadDraw2"));
   lay->addWidget(bar);
@@ -419,6 +437,8 @@ void TMainForm::set_edit_text_color(QLineEdit* t, TAlphaColor c) {
 }
 
 void TMainForm::clear_everything() {
+  cancel_nesting();
+  YieldLabel->clear();
   for (TCadDraw* c : {CadDraw1, CadDraw2}) {
     c->Elements().Clear();
     c->Redraw();

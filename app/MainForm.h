@@ -17,7 +17,10 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QTableWidget;
 class StepSpinBox;
+class QComboBox;
 class QLabel;
+class QProgressBar;
+class QTimer;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -30,6 +33,7 @@ class TCadDraw;
 class NamedMutex;
 class TAboutBox;
 class TPictureBox;
+struct NestingJob;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -59,6 +63,7 @@ class TMainForm : public QMainWindow {
          *AngleLabel = nullptr, *LengthLabel = nullptr, *OverlapLabel = nullptr;
   QPushButton *CalcButton = nullptr, *ClearButton = nullptr;
   QLabel* Label17 = nullptr;
+  QLabel* YieldLabel = nullptr;  // under the counts: the yield of each sheet
   TPictureBox* Image1 = nullptr;
   QWidget* Rectangle1 = nullptr;
   QLabel *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr, *Label9 = nullptr,
@@ -72,6 +77,9 @@ class TMainForm : public QMainWindow {
   QLineEdit *SheetWidth = nullptr, *SheetHeight = nullptr, *XClearenceEdit = nullptr,
             *YClearenceEdit = nullptr;
   QPushButton *SaveCADSheet = nullptr, *ZoomAllSheet = nullptr;
+  QLabel* NestingLabel = nullptr;
+  QComboBox* NestingMode = nullptr;         // "Rows" (today's grid) or "Best"
+  QProgressBar* NestingProgress = nullptr;  // shown while the best layouts take long
   QMenu *MenuFile = nullptr, *MenuItem6 = nullptr;
   QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuPrint = nullptr, *MenuExit = nullptr,
           *MenuCalculate = nullptr, *MenuItem2 = nullptr, *MenuHelp = nullptr, *MenuAbout = nullptr;
@@ -134,6 +142,17 @@ class TMainForm : public QMainWindow {
   DrawingColors drawing_colors() const;
   void do_result();
   QString sheet_count_text() const;
+  // "Yield: 61.2 % / 58.7 %": the patterns' area over each sheet's; empty without a sheet.
+  QString yield_text() const;
+  // The sheet drawing, counts and yield of the last Calculate in the chosen nesting mode;
+  // in "Best" mode the layouts are searched in a worker thread and drawn when it ends.
+  void lay_out_sheets();
+  bool best_nesting() const;
+  // Waits for a running search of the best layouts and draws its result (the report, Save
+  // Cad and the tests need the final drawing).
+  void wait_for_nesting();
+  // Stops a running search; its result is not drawn.
+  void cancel_nesting();
   // Moves the result labels right where a long value would run into the next caption.
   void arrange_result_bar();
 
@@ -185,7 +204,12 @@ class TMainForm : public QMainWindow {
   void build_marking_menu();
   void apply_dark_style();
 
+  void finish_nesting(uint64_t job_number);
+  void show_nesting_progress();
+
   std::unique_ptr<NamedMutex> mutex_;
+  std::unique_ptr<NestingJob> nesting_job_;
+  QTimer* nesting_timer_ = nullptr;
   bool created_ = false;
   QLineEdit* first_bad_field_ = nullptr;  // of the Calculate under way
   bool in_resize_ = false;

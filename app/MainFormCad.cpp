@@ -63,4 +63,7 @@ void save_cad(TMainForm& form) {
 }  // namespace
 
 void TMainForm::SaveCADResultClick() { save_cad(*this); }
-void TMainForm::SaveCADSheetClick() { save_cad(*this); }
+void TMainForm::SaveCADSheetClick() {
+  wait_for_nesting();
+  save_cad(*this);
+}

@@ -114,11 +114,7 @@ void TMainForm::MenuCalculateClick() {
 
   state.sheet_width = sheet_size(SheetWidth->text());
   state.sheet_height = sheet_size(SheetHeight->text());
-  std::vector<std::string> messages;
-  build_sheet_drawing(*CadDraw2, state, drawing_colors(), CadCalc1, messages);
-  for (const std::string& m : messages) show_message(QString::fromStdString(m));
-  Label17->setText(sheet_count_text());
+  lay_out_sheets();
   zoom_all(DrawingCanvas::Result);
-  zoom_all(DrawingCanvas::Sheet);
   if (TabControl1->currentIndex() == 0) TabControl1->setCurrentIndex(1);
 }

@@ -1,5 +1,6 @@
 // TMainForm: the cone data file ("Save Data" and "Open").
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,6 +14,8 @@ namespace {
 constexpr char kDataSection[] = "Taperlay";
 constexpr char kHalfConeValue[] = "HalfCone";
 constexpr char kFullConeValue[] = "FullCone";
+constexpr char kBestNestingValue[] = "Best";
+constexpr char kRowsNestingValue[] = "Rows";
 
 }  // namespace
 
@@ -50,6 +53,10 @@ void TMainForm::MenuSaveClick() {
   put("XClearence", XClearenceEdit->text());
   put("YClearence", YClearenceEdit->text());
   put("Overlap", Overlap->text());
+  // Rows is what a file without the key means: the key is written for Best, and for Rows
+  // only where the file already has one.
+  if (best_nesting() || ini.ValueExists(section, QStringLiteral("Nesting")))
+    put("Nesting", QString::fromLatin1(best_nesting() ? kBestNestingValue : kRowsNestingValue));
   QString error;
   if (!ini.UpdateFile(&error))
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
@@ -94,6 +101,8 @@ bool TMainForm::load_data(const QString& s) {
   XClearenceEdit->setText(get("XClearence"));
   YClearenceEdit->setText(get("YClearence"));
   Overlap->setText(get("Overlap"));
+  // A file without the key, or with another value, opens as Rows.
+  NestingMode->setCurrentIndex(get("Nesting") == QLatin1String(kBestNestingValue) ? 1 : 0);
   // What Open puts into a field is an entered value, as if typed.
   set_default_edit_colors();
   return true;

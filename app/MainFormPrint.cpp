@@ -43,6 +43,7 @@ QPointF TMainForm::print_text_at(int col, int row, const QString& s) {
 }
 
 void TMainForm::MenuPrintClick() {
+  wait_for_nesting();
   TCadPrinter& printer = TCadPrinter::Instance();
   QPrintDialog dialog(&printer.Printer(), this);
   dialog.setObjectName(QStringLiteral("PrintDialog1"));

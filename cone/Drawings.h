@@ -12,6 +12,9 @@
 #include "geom/CadDrawTypes.h"
 
 class TCadCalc;
+namespace nesting {
+struct BestLayouts;
+}
 
 // The program's two canvases, by the numbers the window and its commands use.
 enum class DrawingCanvas : int { Result = 1, Sheet = 2 };
@@ -47,3 +50,11 @@ void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
 // step that is not positive only removes them.
 void draw_roll_lines(TCadDrawModel& canvas, const CalculationState& state, double step,
                      const DrawingColors& colors);
+
+// As build_sheet_drawing, with the best layouts (cone/BestNesting.h) of the state's sheet in
+// place of the grids: both sheets, the patterns turned as placed, at most kMaxPatternsDrawn
+// of each drawn (the note above the sheet as with the grid); the state's counts are the best
+// counts.
+void build_best_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
+                              const DrawingColors& colors, const nesting::BestLayouts& best,
+                              TCadCalc& calc, std::vector<std::string>& messages);

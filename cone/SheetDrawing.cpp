@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/CadCalc.h"
+#include "cone/BestNesting.h"
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
 #include "cone/Nesting.h"
@@ -61,6 +62,38 @@ class SheetPen {
     }
   }
 
+  // One pattern turned by `turn` degrees about its arcs' centre (centre_x, centre_y): the
+  // same elements as pattern(), turned.
+  void turned_pattern(double centre_x, double centre_y, double turn) {
+    const double r = state_.small_radius, R = state_.large_radius, sector = state_.flat_angle;
+    if (r >= R || sector < 1) return;
+    double s = 90 - sector / 2 + turn, e = 90 + sector / 2 + turn;
+    while (s >= 360) {
+      s -= 360;
+      e -= 360;
+    }
+    arc(kPatternLayer, centre_x, centre_y, s, e, R);
+    arc(kOverlapLayer, centre_x, centre_y, s, e, r);
+    const double q = turn / 90;
+    const bool quarter = q == std::nearbyint(q);
+    const int k = quarter ? static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4)) : 0;
+    const double c = quarter ? (k == 0 ? 1 : k == 2 ? -1 : 0) : cos_deg(turn);
+    const double sn = quarter ? (k == 1 ? 1 : k == 3 ? -1 : 0) : sin_deg(turn);
+    auto turned_line = [&](TAlphaColor color, double x1, double y1, double x2, double y2) {
+      line(color, centre_x + x1 * c - y1 * sn, centre_y + x1 * sn + y1 * c,
+           centre_x + x2 * c - y2 * sn, centre_y + x2 * sn + y2 * c);
+    };
+    const double s0 = 90 - sector / 2, cs = cos_deg(s0), ss = sin_deg(s0);
+    turned_line(colors_.sheet_pattern, r * cs, r * ss, R * cs, R * ss);
+    turned_line(colors_.sheet_pattern, -r * cs, r * ss, -R * cs, R * ss);
+    if (state_.overlap > 0) {
+      const TDPoint& po = state_.outer_overlap_point;
+      const TDPoint& pi = state_.inner_overlap_point;
+      turned_line(colors_.overlap, po.x, po.y, pi.x, pi.y);
+      turned_line(colors_.overlap, -po.x, po.y, -pi.x, pi.y);
+    }
+  }
+
   void text(double x, double y, const std::string& s) { canvas_.MakeText(x, y, s); }
 
  private:
@@ -79,6 +112,23 @@ class SheetPen {
 struct LayoutCount {
   int64_t count = 0, drawn = 0;
 };
+
+// Said on the drawing itself, above the left corner of the sheet as entered (the left edge
+// of the whole drawing, so the text runs into the picture, not off it), when fewer patterns
+// are drawn than counted, so a partial drawing is never mistaken for the whole layout.
+void note_partial(SheetPen& pen, const LayoutCount& upright, const LayoutCount& turned,
+                  double width, double height) {
+  std::string note;
+  if (upright.count > upright.drawn)
+    note = "Drawing shows " + std::to_string(upright.drawn) + " of " + count_text(upright.count) +
+           " patterns";
+  if (turned.count > turned.drawn)
+    note += (note.empty() ? "Drawing shows " : ", turned ") + std::to_string(turned.drawn) +
+            " of " + count_text(turned.count) + (note.empty() ? " patterns turned" : "");
+  if (note.empty()) return;
+  const double top = std::max(width, height);
+  pen.text(-width, top + top / 20, note);
+}
 
 // One layout on a sheet of sheet_width x sheet_height whose right edge stands at
 // `right_edge`; returns the exact count and how many are drawn.
@@ -104,6 +154,30 @@ LayoutCount lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc
   return {plan.count(), drawn};
 }
 
+// The best layout of one sheet, drawn as the grid is: the sheet, then its patterns.
+LayoutCount lay_out_best_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& calc,
+                           const nesting::SheetLayout& layout, double sheet_width,
+                           double sheet_height, double right_edge,
+                           std::vector<std::string>& messages) {
+  const PatternGeometry g = pattern_geometry(state);
+  const SheetPlan plan = plan_sheet(g, sheet_width, sheet_height, nesting_layout_width(g),
+                                    nesting_check_height(g), calc);
+  if (!plan.defined) {
+    pen.text(sheet_width / 2, sheet_height / 2, cone_messages::kNoCones);
+    messages.emplace_back(cone_messages::kNoCones);
+    return {};
+  }
+  pen.sheet(sheet_width, sheet_height, right_edge);
+  const double left = right_edge - sheet_width;
+  int64_t drawn = 0;
+  for (const nesting::Placement& p : layout.placements) {
+    if (drawn >= kMaxPatternsDrawn) break;
+    pen.turned_pattern(left + p.x, p.y, p.turn);
+    ++drawn;
+  }
+  return {layout.count, drawn};
+}
+
 }  // namespace
 
 void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
@@ -124,18 +198,22 @@ void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
                            messages);
   state.count_upright = upright.count;
   state.count_turned = turned.count;
-  // Said on the drawing itself, above the left corner of the sheet as entered (the left edge
-  // of the whole drawing, so the text runs into the picture, not off it), so a partial
-  // drawing is never mistaken for the whole layout.
-  std::string note;
-  if (upright.count > upright.drawn)
-    note = "Drawing shows " + std::to_string(upright.drawn) + " of " + count_text(upright.count) +
-           " patterns";
-  if (turned.count > turned.drawn)
-    note += (note.empty() ? "Drawing shows " : ", turned ") + std::to_string(turned.drawn) +
-            " of " + count_text(turned.count) + (note.empty() ? " patterns turned" : "");
-  if (!note.empty()) {
-    const double top = std::max(width, height);
-    pen.text(-width, top + top / 20, note);
-  }
+  note_partial(pen, upright, turned, width, height);
+}
+
+void build_best_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
+                              const DrawingColors& colors, const nesting::BestLayouts& best,
+                              TCadCalc& calc, std::vector<std::string>& messages) {
+  state.count_upright = state.count_turned = 0;
+  const double width = state.sheet_width, height = state.sheet_height;
+  if (width <= 0 || height <= 0) return;
+  SheetPen pen(canvas, state, colors);
+  const LayoutCount upright =
+      lay_out_best_sheet(pen, state, calc, best.upright, width, height, 0, messages);
+  LayoutCount turned;
+  if (width != height)
+    turned = lay_out_best_sheet(pen, state, calc, best.turned, height, width, height, messages);
+  state.count_upright = upright.count;
+  state.count_turned = turned.count;
+  note_partial(pen, upright, turned, width, height);
 }
