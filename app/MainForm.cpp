@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
@@ -33,6 +34,9 @@
 namespace {
 
 constexpr int kPanelWidth = 210;
+// The pieces row in the cone group and the plate group below the dimensions.
+constexpr int kPiecesRow = 26;
+constexpr int kPlateGroup = 108;
 constexpr int kMinWidth = 600;
 constexpr int kMinHeight = 400;
 // The dimension fields stand 29-31 apart: a little less height keeps their frames apart,
@@ -125,7 +129,7 @@ QWidget* TMainForm::build_input_panel() {
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Panel1"));
-  panel->setFixedSize(kPanelWidth - 4, 472);
+  panel->setFixedSize(kPanelWidth - 4, 472 + kPiecesRow + kPlateGroup);
 
   PartNumberLabel = label(panel, "PartNumberLabel", "Part Number:", -1, 1, 60, 32,
                           Qt::AlignRight | Qt::AlignVCenter);
@@ -133,7 +137,7 @@ QWidget* TMainForm::build_input_panel() {
   PartNumber = edit(panel, "PartNumber", 64, 4, 132, 32, 16);
   PartNumber->setFocusPolicy(Qt::ClickFocus);
 
-  HalfGroupBox = make<QGroupBox>(panel, "HalfGroupBox", 5, 38, 192, 51);
+  HalfGroupBox = make<QGroupBox>(panel, "HalfGroupBox", 5, 38, 192, 51 + kPiecesRow);
   HalfGroupBox->setTitle(QStringLiteral("Cone"));
   FullCone = make<QRadioButton>(HalfGroupBox, "FullCone", 18, 20, 83, 19);
   FullCone->setText(QStringLiteral("Full Cone"));
@@ -141,7 +145,8 @@ QWidget* TMainForm::build_input_panel() {
   HalfCone = make<QRadioButton>(HalfGroupBox, "HalfCone", 100, 20, 89, 19);
   HalfCone->setText(QStringLiteral("Half Cone"));
 
-  GroupBox1 = make<QGroupBox>(panel, "GroupBox1", 4, 90, 193, 235);
+  build_pieces_row(HalfGroupBox, 44);
+  GroupBox1 = make<QGroupBox>(panel, "GroupBox1", 4, 90 + kPiecesRow, 193, 235);
   GroupBox1->setTitle(QStringLiteral("Enter 3 Cone Dimensions"));
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
   DiameterA = edit(GroupBox1, "DiameterA", 81, 29 + kDimEditDrop, 100, kDimEditHeight, 16);
@@ -158,11 +163,13 @@ QWidget* TMainForm::build_input_panel() {
   OverlapLabel = label(GroupBox1, "OverlapLabel", "Overlap:", 1, 200, 75, 17, right);
   DiameterA->installEventFilter(this);
 
-  CalcButton = button(panel, "CalcButton", "Calculate", 16, 336, 80, 22);
-  ClearButton = button(panel, "ClearButton", "Clear", 128, 336, 63, 22, false);
-  Label17 = label(panel, "Label17", "---", 8, 367, 183, 80, Qt::AlignLeft | Qt::AlignTop);
+  build_plate_group(panel, 328 + kPiecesRow);
+  const int below = kPiecesRow + kPlateGroup;
+  CalcButton = button(panel, "CalcButton", "Calculate", 16, 336 + below, 80, 22);
+  ClearButton = button(panel, "ClearButton", "Clear", 128, 336 + below, 63, 22, false);
+  Label17 = label(panel, "Label17", "---", 8, 367 + below, 183, 80, Qt::AlignLeft | Qt::AlignTop);
   Label17->setWordWrap(false);
-  YieldLabel = label(panel, "YieldLabel", "", 8, 447, 183, 20);
+  YieldLabel = label(panel, "YieldLabel", "", 8, 447 + below, 183, 20);
 
   connect(CalcButton, &QPushButton::clicked, this, &TMainForm::MenuCalculateClick);
   connect(ClearButton, &QPushButton::clicked, this, &TMainForm::ClearButtonClick);
@@ -210,6 +217,13 @@ void TMainForm::build_result_tab() {
   // A size smaller than the window's keeps six values of up to eight digits in the bar.
   for (QLabel* l : {Label5, LargeRadius, Label6, SmallRadius, Label8, AngleA, Label9, WidthX,
                     Label10, HeightY, Label13, Cord}) {
+    QFont f = l->font();
+    f.setPixelSize(11);
+    l->setFont(f);
+  }
+  NeutralLabel = label(bar, "NeutralLabel", "", 8, 46, 188, 15);
+  WeightLabel = label(bar, "WeightLabel", "", 8, 62, 188, 15);
+  for (QLabel* l : {NeutralLabel, WeightLabel}) {
     QFont f = l->font();
     f.setPixelSize(11);
     l->setFont(f);
@@ -347,6 +361,11 @@ void TMainForm::FormCreate() {
   TabControl1->setCurrentIndex(0);
   IniFile ini(app_data_path + QStringLiteral("Taperlay") + QStringLiteral(".ini"));
   set_language(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Language"), QString()));
+  bool density_ok = false;
+  const double density = QLocale::c().toDouble(
+      ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Density"), QString()),
+      &density_ok);
+  if (density_ok && density > 0) state.plate.density = density;
   // Enter in a field that Calculate reads runs Calculate, as F2 does.
   for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,
                        SheetHeight, XClearenceEdit, YClearenceEdit})
@@ -443,6 +462,8 @@ void TMainForm::clear_everything() {
     c->Elements().Clear();
     c->Redraw();
   }
+  NeutralLabel->clear();
+  WeightLabel->clear();
   for (QLabel* l : {LargeRadius, SmallRadius, AngleA, WidthX, HeightY, Cord, Label17})
     l->setText(QStringLiteral("---"));
   has_pattern = false;

@@ -14,6 +14,8 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QDoubleSpinBox;
 class QTableWidget;
 class StepSpinBox;
@@ -64,6 +66,15 @@ class TMainForm : public QMainWindow {
   QPushButton *CalcButton = nullptr, *ClearButton = nullptr;
   QLabel* Label17 = nullptr;
   QLabel* YieldLabel = nullptr;  // under the counts: the yield of each sheet
+  // Plate and pieces.
+  QSpinBox* Pieces = nullptr;
+  QCheckBox* FitPieces = nullptr;
+  QLabel *PiecesLabel = nullptr, *ThicknessLabel = nullptr, *MeasuredAtLabel = nullptr,
+         *WeldGapLabel = nullptr;
+  QGroupBox* PlateGroupBox = nullptr;
+  QLineEdit *Thickness = nullptr, *WeldGap = nullptr;
+  QComboBox* MeasuredAt = nullptr;
+  QLabel *NeutralLabel = nullptr, *WeightLabel = nullptr;
   TPictureBox* Image1 = nullptr;
   QWidget* Rectangle1 = nullptr;
   QLabel *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr, *Label9 = nullptr,
@@ -170,6 +181,12 @@ class TMainForm : public QMainWindow {
   QPointF print_text_at(int col, int row, const QString& s);
 
   double field_value(QLineEdit* t);
+  // Reads the plate controls into state.plate; false after a refusal.
+  bool read_plate();
+  // The neutral diameters and the weight, shown with a thickness.
+  void show_plate_results();
+  // Units of the files and the weight: Units in Taperlay.ini ("mm", the default, or "inch").
+  bool inch_units() const;
   double sheet_size(const QString& text) const;
   QLineEdit* field_of_refusal(const std::string& message) const;
   // A number as the labels, the sheet text and the report show it: the locale's separator.
@@ -196,6 +213,8 @@ class TMainForm : public QMainWindow {
 
  private:
   void build_menu();
+  void build_pieces_row(QWidget* group, int y);
+  void build_plate_group(QWidget* panel, int y);
   QWidget* build_input_panel();
   void build_data_tab();
   void build_result_tab();
@@ -212,5 +231,6 @@ class TMainForm : public QMainWindow {
   QTimer* nesting_timer_ = nullptr;
   bool created_ = false;
   QLineEdit* first_bad_field_ = nullptr;  // of the Calculate under way
+  int pieces_before_half_ = 1;
   bool in_resize_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "cad/widget/TCadDraw.h"
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
+#include "cone/FitPieces.h"
 #include "parser/mcparser.h"
 
 double TMainForm::field_value(QLineEdit* t) {
@@ -77,11 +79,21 @@ bool TMainForm::calculate_items() {
     }
   }
 
+  if (!read_plate()) return false;
+  state.sheet_width = sheet_size(SheetWidth->text());
+  state.sheet_height = sheet_size(SheetHeight->text());
+
   std::string message;
-  if (!solve_cone(state, HalfCone->isChecked(), CadCalc1, message)) {
+  // Fit to sheet needs a sheet; without one the pieces are as the box says.
+  const bool fit = state.plate.fit_pieces && state.sheet_width > 0 && state.sheet_height > 0;
+  const bool solved = fit ? solve_fitting_pieces(state, CadCalc1, message)
+                          : solve_cone(state, HalfCone->isChecked(), CadCalc1, message);
+  if (fit && solved) Pieces->setValue(state.pieces);
+  if (!solved) {
     // A bad number read as 0 is what a refusal that follows it is about.
-    refuse(QString::fromStdString(message),
-           first_bad_field_ ? first_bad_field_ : field_of_refusal(message));
+    QLineEdit* about = first_bad_field_ ? first_bad_field_ : field_of_refusal(message);
+    if (!about && message == cone_messages::kPlateTooThick) about = Thickness;
+    refuse(QString::fromStdString(message), about);
     return false;
   }
   set_calculated_edit_color(state.used_dia_a, DiameterA);
@@ -115,6 +127,7 @@ void TMainForm::MenuCalculateClick() {
   state.sheet_width = sheet_size(SheetWidth->text());
   state.sheet_height = sheet_size(SheetHeight->text());
   lay_out_sheets();
+  show_plate_results();
   zoom_all(DrawingCanvas::Result);
   if (TabControl1->currentIndex() == 0) TabControl1->setCurrentIndex(1);
 }

@@ -1,9 +1,13 @@
 // TMainForm: the cone data file ("Save Data" and "Open").
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "app/MainForm.h"
 #include "app/platform/FileDialogs.h"
@@ -57,6 +61,21 @@ void TMainForm::MenuSaveClick() {
   // only where the file already has one.
   if (best_nesting() || ini.ValueExists(section, QStringLiteral("Nesting")))
     put("Nesting", QString::fromLatin1(best_nesting() ? kBestNestingValue : kRowsNestingValue));
+  // The plate's keys only where they say more than a thin sheet in one piece (or the file
+  // has them already), so a file of such a cone is written exactly as before.
+  auto put_plate = [&](const char* key, const QString& value, bool is_default) {
+    if (!is_default || ini.ValueExists(section, QString::fromLatin1(key))) put(key, value);
+  };
+  put_plate("Thickness", Thickness->text(), Thickness->text().isEmpty());
+  put_plate("MeasuredAt", MeasuredAt->currentText(), MeasuredAt->currentIndex() == 1);
+  put_plate("NeutralFactor", field_number(state.plate.neutral_factor),
+            state.plate.neutral_factor == 0.5);
+  put_plate("WeldGap", WeldGap->text(), WeldGap->text().isEmpty());
+  put_plate("Pieces", QString::number(Pieces->value()),
+            Pieces->value() == 1 || HalfCone->isChecked());
+  put_plate("FitPieces", FitPieces->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            !FitPieces->isChecked());
+  put_plate("Density", field_number(state.plate.density), state.plate.density == 7.85);
   QString error;
   if (!ini.UpdateFile(&error))
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
@@ -103,6 +122,19 @@ bool TMainForm::load_data(const QString& s) {
   Overlap->setText(get("Overlap"));
   // A file without the key, or with another value, opens as Rows.
   NestingMode->setCurrentIndex(get("Nesting") == QLatin1String(kBestNestingValue) ? 1 : 0);
+  // The plate: a file written before these keys opens as a thin sheet in one piece.
+  Thickness->setText(get("Thickness"));
+  WeldGap->setText(get("WeldGap"));
+  const int measured = MeasuredAt->findText(get("MeasuredAt"), Qt::MatchFixedString);
+  MeasuredAt->setCurrentIndex(measured >= 0 ? measured : 1);
+  bool ok = false;
+  const int pieces = get("Pieces").toInt(&ok);
+  if (!HalfCone->isChecked()) Pieces->setValue(ok ? pieces : 1);
+  FitPieces->setChecked(get("FitPieces") == QLatin1String("1"));
+  const double k = QLocale::c().toDouble(get("NeutralFactor"), &ok);
+  state.plate.neutral_factor = ok && k >= 0 && k <= 1 ? k : 0.5;
+  const double density = QLocale::c().toDouble(get("Density"), &ok);
+  state.plate.density = ok && density > 0 ? density : 7.85;
   // What Open puts into a field is an entered value, as if typed.
   set_default_edit_colors();
   return true;

@@ -1,6 +1,7 @@
 // TMainForm: the result labels, the sheet counts text and the canvases the drawings go to.
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 #include <cmath>
 
@@ -74,5 +75,14 @@ QString TMainForm::sheet_count_text() const {
   if (state.sheet_width != state.sheet_height)
     text += QStringLiteral("Sheet:") + QStringLiteral("\r\n") + ht + QStringLiteral(" X ") + wt +
             QStringLiteral(" = ") + count_text(state.count_turned) + QStringLiteral(" pcs.");
+  if (state.pieces > 1 && !HalfCone->isChecked()) {
+    // Pieces of the better orientation, as whole cones.
+    const int64_t best = std::max(state.count_upright, state.count_turned);
+    if (!text.endsWith(QLatin1String("\r\n"))) text += QStringLiteral("\r\n");
+    text += QStringLiteral("= ") + count_text(best / state.pieces) + QStringLiteral(" cones");
+    if (state.plate.fit_pieces)
+      text += QStringLiteral("\r\nFit to sheet: ") + QString::number(state.pieces) +
+              QStringLiteral(" pieces");
+  }
   return text;
 }

@@ -5,6 +5,23 @@
 
 #include "geom/CadDrawTypes.h"
 
+// Which surface of the plate the dimensions were measured at.
+enum class MeasuredAt { Outside, Mean, Inside };
+
+// The plate the cone is rolled from, and how it is cut. A thickness of 0 is a thin sheet:
+// the pattern is laid out on the dimensions as measured.
+struct PlateInput {
+  double thickness = 0;
+  MeasuredAt measured_at = MeasuredAt::Mean;
+  double neutral_factor = 0.5;  // K: the neutral surface's place, from the inside face
+  double weld_gap = 0;
+  int pieces = 1;           // equal pieces round the cone, 1 to kMaxPieces
+  bool fit_pieces = false;  // choose the fewest pieces that fit the sheet
+  double density = 7.85;    // kg/dm³ (steel)
+};
+
+inline constexpr int kMaxPieces = 36;
+
 // A value type of the cone core (the window holds one).
 struct CalculationState {
   double dia_a = 0, dia_b = 0, cone_height = 0, cone_angle = 0, side_length = 0;
@@ -21,4 +38,11 @@ struct CalculationState {
   double sheet_width = 0, sheet_height = 0;
   // Exact counts; wider than 32 bits so that huge sheets are counted, not wrapped.
   int64_t count_upright = 0, count_turned = 0;
+
+  PlateInput plate;
+  // The diameters of the neutral surface, on which the pattern is laid out (the measured
+  // ones for a thin sheet), and the weight of one whole cone in kg (0 without a thickness).
+  double neutral_a = 0, neutral_b = 0;
+  double weight_kg = 0;
+  int pieces = 1;  // the pieces the pattern is one of (2 for a half cone)
 };

@@ -1,6 +1,7 @@
 // Cone solver: completes A, B and height from the chosen inputs, then the flat pattern.
 #include "cone/ConeSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,34 @@ double radial_run(TCadCalc& calc, double length, double angle_deg) {
   TDPoint p;
   calc.PointArcAngle(TDArc{TDPoint{}, length, 0, 0}, angle_deg, p);
   return p.x;
+}
+
+// The diameters of the surface the pattern is laid out on. In a plane square to the axis the
+// wall is T / sin(base angle) wide; the neutral surface lies K of it from the inside face,
+// the measured one 0 (inside), 1/2 (mean) or 1 (outside) of it.
+bool neutral_diameters(CalculationState& st, std::string& message) {
+  const PlateInput& p = st.plate;
+  if (!(p.thickness >= 0) || !(p.weld_gap >= 0) || !(p.density >= 0) ||
+      !(p.neutral_factor >= 0 && p.neutral_factor <= 1)) {
+    message = cone_messages::kBadPlate;
+    return false;
+  }
+  st.neutral_a = st.dia_a;
+  st.neutral_b = st.dia_b;
+  st.weight_kg = 0;
+  if (p.thickness == 0) return true;
+  const double measured = p.measured_at == MeasuredAt::Outside  ? 1
+                          : p.measured_at == MeasuredAt::Inside ? 0
+                                                                : 0.5;
+  const double wall = p.thickness / std::sin(st.cone_angle / kAppDegrees);
+  const double shift = 2 * (p.neutral_factor - measured) * wall;
+  st.neutral_a = st.dia_a + shift;
+  st.neutral_b = st.dia_b + shift;
+  if (!(st.neutral_b > 0) || !(p.thickness < st.side_length) || !std::isfinite(shift)) {
+    message = cone_messages::kPlateTooThick;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -144,17 +173,26 @@ bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::strin
     return false;
   }
 
-  const double A = st.dia_a, B = st.dia_b, H = st.cone_height;
-  st.half_apex = std::atan((A - B) * 0.5 / H);
+  const double H = st.cone_height;
+  st.half_apex = std::atan((st.dia_a - st.dia_b) * 0.5 / H);
   if (std::sin(st.half_apex) == 0 || std::cos(st.half_apex) == 0) {
     message = cone_messages::kFlatAngle;
     return false;
   }
+  if (!neutral_diameters(st, message)) return false;
+  const double A = st.neutral_a, B = st.neutral_b;
   st.large_radius = A / (2 * std::sin(st.half_apex));
   // Directly, not as the large radius less the slant, which cancels for extreme ratios.
   st.small_radius = B / (2 * std::sin(st.half_apex));
-  double flat = 2 * std::numbers::pi * std::sin(st.half_apex);
-  if (half_cone) flat *= 0.5;
+  st.pieces = half_cone ? 2 : std::clamp(st.plate.pieces, 1, kMaxPieces);
+  const double whole = 2 * std::numbers::pi * std::sin(st.half_apex);
+  double flat = whole / st.pieces;
+  if (st.plate.thickness > 0) {
+    // The neutral surface's area (the whole cone) times the thickness; mm³ to dm³.
+    const double area =
+        whole / 2 * (st.large_radius * st.large_radius - st.small_radius * st.small_radius);
+    st.weight_kg = area * st.plate.thickness * st.plate.density * 1e-6;
+  }
   st.width_x = 2 * st.large_radius * std::sin(flat / 2);
   st.flat_angle = flat * kAppDegrees;
 

@@ -27,6 +27,10 @@ inline constexpr const char* kSmallRadiusLarger = "Error: Small radius is larger
 inline constexpr const char* kFlatAngleBelowOne = "Error: Flat angle is less than 1 degree";
 inline constexpr const char* kNoCones = "No Cones Defined";
 inline constexpr const char* kOverlapTooLarge = "Overlap is too large for this cone";
+inline constexpr const char* kPlateTooThick = "The plate is too thick for this cone";
+inline constexpr const char* kBadPlate =
+    "Thickness, weld gap and density must not be negative, the neutral factor 0 to 1";
+inline constexpr const char* kGapTooLarge = "The weld gap is too large for this cone";
 inline constexpr const char* kOutOfRange =
     "The dimensions are out of range: the cone cannot be calculated";
 }  // namespace cone_messages
@@ -34,4 +38,6 @@ inline constexpr const char* kOutOfRange =
 // Runs the solve on the five dimensions, clearances and overlap already read
 // into `st`. On success fills the rest of `st` and returns true; on refusal
 // sets `message` and returns false (some values of `st` may be overwritten).
+// The plate (st.plate) is taken into account: the pattern is laid out on the neutral surface
+// and cut in st.plate.pieces pieces (a half cone is 2 pieces, whatever st.plate.pieces says).
 bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::string& message);

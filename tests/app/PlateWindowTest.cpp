@@ -1,0 +1,134 @@
+// The plate and pieces in the window: the controls, the results they change, the data file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
+
+namespace {
+
+class PlateWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_app();
+    form = std::make_unique<TMainForm>();
+    form->show();
+  }
+  QStringList calculate(const char* a, const char* b, const char* h) {
+    form->DiameterA->setText(a);
+    form->DiameterB->setText(b);
+    form->HeightF->setText(h);
+    MessageCatcher catcher;
+    form->CalcButton->click();
+    return catcher.texts;
+  }
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(PlateWindowTest, StartsAsAThinSheetInOnePiece) {
+  EXPECT_EQ(form->PlateGroupBox->title(), "Plate");
+  EXPECT_EQ(form->Thickness->text(), "");
+  EXPECT_EQ(form->MeasuredAt->currentText(), "Mean");
+  EXPECT_EQ(form->MeasuredAt->count(), 3);
+  EXPECT_EQ(form->WeldGap->text(), "");
+  EXPECT_EQ(form->Pieces->value(), 1);
+  EXPECT_EQ(form->Pieces->maximum(), 36);
+  EXPECT_FALSE(form->FitPieces->isChecked());
+  ASSERT_TRUE(calculate("100", "60", "30").isEmpty());
+  EXPECT_EQ(form->NeutralLabel->text(), "");
+  EXPECT_EQ(form->WeightLabel->text(), "");
+}
+
+TEST_F(PlateWindowTest, AThicknessLaysThePatternOutOnTheNeutralSurface) {
+  form->Thickness->setText("5*2");
+  form->MeasuredAt->setCurrentText("Outside");
+  ASSERT_TRUE(calculate("1000", "500", "400").isEmpty());
+  EXPECT_EQ(form->NeutralLabel->text(), "Mean Dia: 988.2075 / 488.2075");
+  EXPECT_EQ(form->LargeRadius->text(), "932.2731");
+  EXPECT_EQ(form->SmallRadius->text(), "460.5741");
+  EXPECT_EQ(form->AngleA->text(), "190.7996");
+  EXPECT_TRUE(form->WeightLabel->text().startsWith("Weight: 85.8"))
+      << form->WeightLabel->text().toStdString();
+  EXPECT_TRUE(form->WeightLabel->text().endsWith(" kg"));
+}
+
+TEST_F(PlateWindowTest, HalfConeIsTwoPiecesAndAPieceCountSplitsTheSector) {
+  form->HalfCone->setChecked(true);
+  EXPECT_EQ(form->Pieces->value(), 2);
+  EXPECT_FALSE(form->Pieces->isEnabled());
+  form->FullCone->setChecked(true);
+  EXPECT_TRUE(form->Pieces->isEnabled());
+  form->Pieces->setValue(4);
+  form->SheetWidth->setText("1000");
+  form->SheetHeight->setText("2000");
+  ASSERT_TRUE(calculate("100", "60", "30").isEmpty());
+  EXPECT_EQ(form->AngleA->text(), "49.923");
+  EXPECT_TRUE(form->Label17->text().contains(
+      QString("= %1 cones").arg(std::max(form->state.count_upright, form->state.count_turned) / 4)))
+      << form->Label17->text().toStdString();
+}
+
+TEST_F(PlateWindowTest, FitToSheetChoosesThePiecesAndSaysSo) {
+  form->FitPieces->setChecked(true);
+  EXPECT_FALSE(form->Pieces->isEnabled());
+  form->SheetWidth->setText("1500");
+  form->SheetHeight->setText("3000");
+  ASSERT_TRUE(calculate("3000", "1500", "1200").isEmpty());
+  EXPECT_EQ(form->Pieces->value(), 5);
+  EXPECT_TRUE(form->Label17->text().contains("Fit to sheet: 5 pieces"));
+  // A slant longer than the sheet: no number of pieces fits.
+  form->SheetWidth->setText("500");
+  form->SheetHeight->setText("600");
+  const QStringList messages = calculate("3000", "1500", "1200");
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "No piece fits the sheet: the cone must first be split by height");
+}
+
+TEST_F(PlateWindowTest, APlateTooThickIsRefusedWithTheFocusOnTheThickness) {
+  form->Thickness->setText("12");
+  form->MeasuredAt->setCurrentText("Outside");
+  const QStringList messages = calculate("100", "10", "100");
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "The plate is too thick for this cone");
+  QApplication::processEvents();
+  EXPECT_EQ(form->focusWidget(), form->Thickness);
+  EXPECT_EQ(form->LargeRadius->text(), "---");
+}
+
+TEST_F(PlateWindowTest, ThePlateIsSavedAndOpenedWithTheCone) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("plate.cone");
+  form->DiameterA->setText("1000");
+  form->Thickness->setText("10");
+  form->MeasuredAt->setCurrentText("Inside");
+  form->WeldGap->setText("3");
+  form->Pieces->setValue(3);
+  {
+    DialogDriver d(file);
+    form->MenuSaveClick();
+  }
+  auto other = std::make_unique<TMainForm>();
+  {
+    DialogDriver d(file);
+    other->MenuOpenClick();
+    EXPECT_TRUE(d.seen.messages.isEmpty());
+  }
+  EXPECT_EQ(other->Thickness->text(), "10");
+  EXPECT_EQ(other->MeasuredAt->currentText(), "Inside");
+  EXPECT_EQ(other->WeldGap->text(), "3");
+  EXPECT_EQ(other->Pieces->value(), 3);
+  EXPECT_FALSE(other->FitPieces->isChecked());
+}
+
+}  // namespace
