@@ -28,15 +28,15 @@ QLabel* small_label(QWidget* parent, const char* name, const char* text, int x, 
 }  // namespace
 
 void TMainForm::build_pieces_row(QWidget* group, int y) {
-  PiecesLabel = small_label(group, "PiecesLabel", "Pieces:", 2, y, 50);
+  PiecesLabel = small_label(group, "PiecesLabel", "Pieces:", 0, y, 44);
   Pieces = new QSpinBox(group);
   Pieces->setObjectName(QStringLiteral("Pieces"));
-  Pieces->setGeometry(55, y, 48, 22);
+  Pieces->setGeometry(47, y, 44, 22);
   Pieces->setRange(1, kMaxPieces);
   Pieces->setValue(1);
   FitPieces = new QCheckBox(QStringLiteral("Fit to sheet"), group);
   FitPieces->setObjectName(QStringLiteral("FitPieces"));
-  FitPieces->setGeometry(108, y, 82, 22);
+  FitPieces->setGeometry(95, y, 96, 22);
   // A half cone is two pieces: the box shows it and cannot be changed; the full cone gets
   // back the count it had.
   connect(HalfCone, &QRadioButton::toggled, this, [this](bool half) {
@@ -61,7 +61,7 @@ void TMainForm::build_plate_group(QWidget* panel, int y) {
   Thickness = new QLineEdit(PlateGroupBox);
   Thickness->setObjectName(QStringLiteral("Thickness"));
   Thickness->setGeometry(81, 22, 100, 22);
-  MeasuredAtLabel = small_label(PlateGroupBox, "MeasuredAtLabel", "Measured at:", 2, 48, 75);
+  MeasuredAtLabel = small_label(PlateGroupBox, "MeasuredAtLabel", "Measured:", 2, 48, 75);
   MeasuredAt = new QComboBox(PlateGroupBox);
   MeasuredAt->setObjectName(QStringLiteral("MeasuredAt"));
   MeasuredAt->setGeometry(81, 48, 100, 22);
@@ -86,6 +86,12 @@ bool TMainForm::read_plate() {
       refuse(QStringLiteral("Negative number in ") + e->objectName(), e);
       return false;
     }
+  }
+  // The drawings, the nesting and the files do not yet move the edges in by the gap: a
+  // pattern cut without it would be wrong, so a gap is refused rather than ignored.
+  if (p.weld_gap > 0) {
+    refuse(QStringLiteral("A weld gap cannot be laid out yet: leave Weld gap empty"), WeldGap);
+    return false;
   }
   return true;
 }

@@ -106,6 +106,14 @@ TEST_F(PlateWindowTest, APlateTooThickIsRefusedWithTheFocusOnTheThickness) {
   EXPECT_EQ(form->LargeRadius->text(), "---");
 }
 
+TEST_F(PlateWindowTest, AWeldGapIsRefusedRatherThanIgnored) {
+  form->WeldGap->setText("3");
+  const QStringList messages = calculate("100", "60", "30");
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "A weld gap cannot be laid out yet: leave Weld gap empty");
+  EXPECT_EQ(form->LargeRadius->text(), "---");
+}
+
 TEST_F(PlateWindowTest, ThePlateIsSavedAndOpenedWithTheCone) {
   QTemporaryDir dir;
   const QString file = dir.filePath("plate.cone");
