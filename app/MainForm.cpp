@@ -239,6 +239,7 @@ void TMainForm::build_sheet_tab() {
   SheetWidth = edit(bar, "SheetWidth", 147, 13, 81, 22);
   Label4 = label(bar, "Label4", "Height:", 230, 13, 50, 22, right);
   SheetHeight = edit(bar, "SheetHeight", 283, 13, 83, 22);
+  SheetUnits = label(bar, "SheetUnits", "mm", 370, 13, 30, 22);
   Label16 = label(bar, "Label16", "Clearance Between:", 8, 40, 76, 34);
   Label16->setWordWrap(true);
   Label19 = label(bar, "Label19", "X:", 84, 47, 15, 22, right);
@@ -329,6 +330,7 @@ void TMainForm::FormCreate() {
   TabControl1->setCurrentIndex(0);
   IniFile ini(app_data_path + QStringLiteral("Taperlay") + QStringLiteral(".ini"));
   set_language(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Language"), QString()));
+  apply_units(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Units"), QString()));
   // Enter in a field that Calculate reads runs Calculate, as F2 does.
   for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,
                        SheetHeight, XClearenceEdit, YClearenceEdit})

@@ -45,6 +45,8 @@ class TMainForm : public QMainWindow {
   static constexpr TAlphaColor kCanvasBackground = 0xFF000000;
 
   QString app_data_path;  // user files folder, with a trailing separator
+  // The unit of the drawings and of every file the program writes (`Units` in Taperlay.ini).
+  bool metric_units = true;
 
   // Controls, by their names.
   QTabWidget* TabControl1 = nullptr;
@@ -71,6 +73,7 @@ class TMainForm : public QMainWindow {
          *Label19 = nullptr, *Label20 = nullptr;
   QLineEdit *SheetWidth = nullptr, *SheetHeight = nullptr, *XClearenceEdit = nullptr,
             *YClearenceEdit = nullptr;
+  QLabel* SheetUnits = nullptr;  // "mm" or "in" beside the sheet size
   QPushButton *SaveCADSheet = nullptr, *ZoomAllSheet = nullptr;
   QMenu *MenuFile = nullptr, *MenuItem6 = nullptr;
   QAction *MenuOpen = nullptr, *MenuSave = nullptr, *MenuPrint = nullptr, *MenuExit = nullptr,
@@ -106,6 +109,9 @@ class TMainForm : public QMainWindow {
   void MenuCalculateClick();
   void SaveCADResultClick();
   void SaveCADSheetClick();
+  // Takes the `Units` value of Taperlay.ini: `inch` (also "in", "inches") for inches,
+  // anything else millimetres. Shown beside the sheet size and given to the CAD files.
+  void apply_units(const QString& units);
   void MenuOpenClick();
   void MenuSaveClick();
   void MenuPrintClick();
