@@ -68,7 +68,11 @@ void TMainForm::apply_units(const QString& units) {
   metric_units =
       !(u == QLatin1String("inch") || u == QLatin1String("in") || u == QLatin1String("inches"));
   SheetUnits->setText(metric_units ? QStringLiteral("mm") : QStringLiteral("in"));
-  for (TCadDraw* canvas : {CadDraw1, CadDraw2}) canvas->CadSettings().metric_machine = metric_units;
+  // The files say their unit: DXF in a header, IGES in its global section.
+  for (TCadDraw* canvas : {CadDraw1, CadDraw2}) {
+    canvas->CadSettings().metric_machine = metric_units;
+    canvas->CadSettings().dxf_header = true;
+  }
 }
 
 void TMainForm::SaveCADResultClick() { save_cad(*this); }

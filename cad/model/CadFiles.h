@@ -20,8 +20,11 @@
 // enter through AddElement; the extents are recomputed at the end. Background is the
 // canvas's background colour, which decides how DXF and CDL colour 0 (and CDL 15) read.
 
-// ---- DXF (AutoCAD Drawing Exchange Format, ASCII), entities only ----
-// Points, lines, arcs and circles; the file name is kept in cdl_filename.
+// ---- DXF (AutoCAD Drawing Exchange Format, ASCII) ----
+// Points, lines, arcs and circles in an ENTITIES section; the file name is kept in
+// cdl_filename. With dxf_header set, a HEADER section comes first: $ACADVER AC1009,
+// $INSUNITS 4 (millimetres, metric_machine) or 1 (inches), $EXTMIN and $EXTMAX of what is
+// written (0, 0, 0 when nothing is).
 bool WriteDxf(const std::string& FileName, const TElements& Elements, TSettings& Settings,
               std::string* Error = nullptr);
 bool WriteDxf(std::ostream& Out, const TElements& Elements, const TSettings& Settings);

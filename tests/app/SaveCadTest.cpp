@@ -152,11 +152,12 @@ TEST_F(SaveCadTest, TheUnitsOfTaperlayIniAreShownAndWrittenIntoTheFiles) {
     const char* ini;  // nullptr: no settings file
     const char* label;
     const char* iges_units;
-  } cases[] = {{nullptr, "mm", ",2,2HMM,"},
-               {"[Taperlay]\r\nUnits=inch\r\n", "in", ",1,4HINCH,"},
-               {"[taperlay]\r\nunits = Inch\r\n", "in", ",1,4HINCH,"},
-               {"[Taperlay]\r\nUnits=mm\r\n", "mm", ",2,2HMM,"},
-               {"[Taperlay]\r\nUnits=furlongs\r\n", "mm", ",2,2HMM,"}};
+    const char* dxf_units;
+  } cases[] = {{nullptr, "mm", ",2,2HMM,", "4"},
+               {"[Taperlay]\r\nUnits=inch\r\n", "in", ",1,4HINCH,", "1"},
+               {"[taperlay]\r\nunits = Inch\r\n", "in", ",1,4HINCH,", "1"},
+               {"[Taperlay]\r\nUnits=mm\r\n", "mm", ",2,2HMM,", "4"},
+               {"[Taperlay]\r\nUnits=furlongs\r\n", "mm", ",2,2HMM,", "4"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini ? c.ini : "no Taperlay.ini");
     QFile::remove(ini);
@@ -173,6 +174,12 @@ TEST_F(SaveCadTest, TheUnitsOfTaperlayIniAreShownAndWrittenIntoTheFiles) {
       // The global section's unit flag and name.
       const QByteArray bytes = read_all(file);
       EXPECT_TRUE(bytes.contains(c.iges_units)) << bytes.left(250).toStdString();
+      // The DXF header's unit: 4 millimetres, 1 inches.
+      const QString dxf = scratch(QStringLiteral("units%1.dxf").arg(tab));
+      save(tab, dxf);
+      const QByteArray units = QByteArray("  9\r\n$INSUNITS\r\n 70\r\n") + c.dxf_units + "\r\n";
+      EXPECT_TRUE(read_all(dxf).startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"));
+      EXPECT_TRUE(read_all(dxf).contains(units)) << read_all(dxf).left(200).toStdString();
     }
   }
   QFile::remove(ini);

@@ -65,6 +65,37 @@ TEST_F(CadDxfTest, EachTypeIsWrittenWithItsGroups) {
                       "5.0",   "30", ".0", "40",     "2.5", "62", "15",   "0"}));
 }
 
+TEST_F(CadDxfTest, TheCanvasAsksForAHeaderWithUnitsAndTheExtentsOfWhatIsWritten) {
+  const auto header = [](const char* units, std::vector<std::string> min,
+                         std::vector<std::string> max) {
+    return CrLf({"  0", "SECTION",   "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
+                 "  9", "$INSUNITS", " 70", units,    "  9", "$EXTMIN",  " 10", min[0],
+                 " 20", min[1],      " 30", min[2],   "  9", "$EXTMAX",  " 10", max[0],
+                 " 20", max[1],      " 30", max[2],   "  0", "ENDSEC"});
+  };
+  s.dxf_header = true;
+  s.metric_machine = true;
+  EXPECT_EQ(Written(),
+            header("4", {".0", ".0", ".0"}, {".0", ".0", ".0"}) + ReadBytes(Fixture("empty.dxf")));
+
+  Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 10, 5.5, 0});
+  // A quarter arc reaching its top at (20, 5) and its right end at (25, 0), 1.5 up.
+  Add(elements, s, code(ElementType::Arc), Red, {20, 0, 1.5, 5, 0, 90});
+  // An arc over the 0 degree crossing reaches the circle's right point.
+  Add(elements, s, code(ElementType::Arc), Red, {-10, -10, 0, 2, 300, 30});
+  // Not written, so not in the extents.
+  Add(elements, s, code(ElementType::Point), Red, {500, 500}, 2);
+  s.visible_layer[2] = false;
+  for (const auto& [metric, units] : {std::pair{true, "4"}, {false, "1"}}) {
+    s.metric_machine = metric;
+    s.dxf_header = false;
+    const std::string entities = Written();
+    s.dxf_header = true;
+    EXPECT_EQ(Written(),
+              header(units, {"-9.0", "-11.7321", ".0"}, {"25.0", "5.5", "1.5"}) + entities);
+  }
+}
+
 TEST_F(CadDxfTest, DeletedHiddenAndNonFiniteElementsAreNotWritten) {
   Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 1, 1, 0}, 1);
   Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 2, 2, 0}, 2);
