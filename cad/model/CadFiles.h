@@ -55,14 +55,19 @@ TAlphaColor CdlColor(int32_t Index, TAlphaColor Background);
 
 // ---- IGES 5.3, fixed 80-column ASCII form ----
 // Points (116), lines (110) and arcs (100); circles go as full arcs. The start record
-// holds cdl_filename, which the file overload sets to FileName first; the units are
-// millimetres when metric_machine is set, else inches.
+// holds cdl_filename, which the file overload sets to FileName first; the global section
+// has all 26 parameters, its unit millimetres (2, "2HMM") when metric_machine is set, else
+// inches (1, "4HINCH"). A directory entry carries the layer as its level, form 0 and
+// structure 0.
 bool WriteIges(const std::string& FileName, const TElements& Elements, TSettings& Settings,
                std::string* Error = nullptr);
 bool WriteIges(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
 // Points, lines and arcs; each directory entry finds its parameter data through its
-// parameter pointer. Clears the elements first unless merge_cad is set; sets
-// metric_machine when the file names millimetres ("2HMM").
+// parameter pointer, and an entry's transformation matrix (124, chains of them too) is
+// applied to it (an arc that it turns out of the XY plane, or makes an ellipse, comes as
+// lines along it). The layer is the level, or for a level of 0 the form number (files
+// written before the level was used). Clears the elements first unless merge_cad is set;
+// sets metric_machine when the global section names millimetres.
 bool ReadIges(const std::string& FileName, TElements& Elements, TSettings& Settings,
               std::string* Error = nullptr);
 bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings);
