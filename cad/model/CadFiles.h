@@ -28,11 +28,18 @@
 bool WriteDxf(const std::string& FileName, const TElements& Elements, TSettings& Settings,
               std::string* Error = nullptr);
 bool WriteDxf(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
-// LINE, ARC, CIRCLE, POINT and POLYLINE (VERTEX, SEQEND) entities wherever they stand.
-// Clears the elements first unless merge_cad is set.
+// The entities of model space: LINE, ARC, CIRCLE, POINT, POLYLINE (VERTEX, SEQEND) and
+// LWPOLYLINE (segments with a bulge as arcs), and INSERT: the block's entities moved, scaled
+// and turned as the insert says (arrays too; blocks in blocks to 16 deep; entities on layer
+// "0" and of colour BYBLOCK take the insert's). Paper space (group 67 = 1), tables and
+// objects are passed over; $INSUNITS 4 or 1 in the header sets or clears metric_machine.
+// Clears the elements first unless merge_cad is set. False, with the reason in Error, when
+// the input fails or the inserts go too deep or make more than a million elements (what
+// was read stays); when the file gave no element, Error says what it held instead.
 bool ReadDxf(const std::string& FileName, TElements& Elements, TSettings& Settings,
              TAlphaColor Background, std::string* Error = nullptr);
-bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background);
+bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background,
+             std::string* Error = nullptr);
 
 // Colour under group code 62 for a LineColor, and the colour read for a code.
 int32_t DxfColorCode(TAlphaColor Color);
