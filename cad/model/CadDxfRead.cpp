@@ -637,7 +637,7 @@ void DxfReader::Finish() {
                " deep (a block that inserts itself?); the drawing is not complete.";
   else if (too_many_)
     failure_ = "The blocks' inserts make more than " + std::to_string(kMaxInsertedElements) +
-               " elements; the drawing is not complete.";
+               " elements (block instances counted); the drawing is not complete.";
 }
 
 std::string DxfReader::WhyNothing() const {
