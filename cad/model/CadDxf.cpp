@@ -49,25 +49,25 @@ void Group(std::string& t, std::string_view CodeLine, double v) {
 }
 
 // The box of the elements a file takes: points, line ends and arcs' true extents.
-struct TBox {
-  double Min[3] = {0, 0, 0}, Max[3] = {0, 0, 0};
-  bool Empty = true;
+struct ExtentsBox {
+  double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+  bool empty = true;
 
-  void Add(double x, double y, double z) {
+  void add(double x, double y, double z) {
     const double p[3] = {x, y, z};
     for (int k = 0; k < 3; ++k) {
-      Min[k] = Empty ? p[k] : std::min(Min[k], p[k]);
-      Max[k] = Empty ? p[k] : std::max(Max[k], p[k]);
+      low[k] = empty ? p[k] : std::min(low[k], p[k]);
+      high[k] = empty ? p[k] : std::max(high[k], p[k]);
     }
-    Empty = false;
+    empty = false;
   }
-  void Add(const TElement& e) {
+  void add(const TElement& e) {
     const auto c = [&e](int32_t k) { return e.Coord(k); };
     switch (e.Type()) {
-      case ElementType::Point: Add(c(1), c(2), c(3)); break;
+      case ElementType::Point: add(c(1), c(2), c(3)); break;
       case ElementType::Line:
-        Add(c(1), c(2), c(3));
-        Add(c(4), c(5), c(6));
+        add(c(1), c(2), c(3));
+        add(c(4), c(5), c(6));
         break;
       case ElementType::Arc:
       case ElementType::Circle: {
@@ -77,14 +77,14 @@ struct TBox {
             circle ? 360 : ArcSweep(kArcCounterClockwise, from, NormalizeAngle(c(6)));
         TDPoint start, end;
         ArcEndPoints(TDArc{{c(1), c(2), c(3)}, c(4), from, from + sweep}, start, end);
-        Add(start.x, start.y, c(3));
-        Add(end.x, end.y, c(3));
+        add(start.x, start.y, c(3));
+        add(end.x, end.y, c(3));
         // Every axis crossing within the sweep.
         for (int quarter = 0; quarter < 4; ++quarter) {
           double axis = 90.0 * quarter - from;
           if (axis < 0) axis += 360;
           if (axis <= sweep)
-            Add(c(1) + c(4) * (quarter == 0   ? 1
+            add(c(1) + c(4) * (quarter == 0   ? 1
                                : quarter == 2 ? -1
                                               : 0),
                 c(2) + c(4) * (quarter == 1   ? 1
@@ -105,13 +105,13 @@ constexpr int32_t kDxfInches = 1;
 
 // The HEADER section: the oldest version that reads these entities (R12), the unit and the
 // extents of what is written.
-void WriteHeader(TCadTextWriter& Out, const TElements& Elements, const TSettings& Settings) {
-  TBox box;
+void write_header(TCadTextWriter& Out, const TElements& Elements, const TSettings& Settings) {
+  ExtentsBox box;
   for (int32_t i = 0; i < Elements.Count(); ++i) {
     const TElement& e = Elements[i];
     if (e.Etype() >= code(ElementType::Point) && e.Etype() <= code(ElementType::Circle) &&
         CadElementWritten(Settings, e))
-      box.Add(e);
+      box.add(e);
   }
   for (const char* line : {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
                            "  9", "$INSUNITS", " 70"})
@@ -119,7 +119,7 @@ void WriteHeader(TCadTextWriter& Out, const TElements& Elements, const TSettings
   std::string& t = Out.Text();
   AppendInt(t, Settings.metric_machine ? kDxfMillimetres : kDxfInches);
   t.append("\r\n"sv);
-  for (const auto& [name, corner] : {std::pair{"$EXTMIN", box.Min}, {"$EXTMAX", box.Max}}) {
+  for (const auto& [name, corner] : {std::pair{"$EXTMIN", box.low}, {"$EXTMAX", box.high}}) {
     t.append("  9\r\n"sv);
     t.append(name);
     t.append("\r\n"sv);
@@ -132,7 +132,7 @@ void WriteHeader(TCadTextWriter& Out, const TElements& Elements, const TSettings
 }
 
 void WriteEntities(TCadTextWriter& Out, const TElements& Elements, const TSettings& Settings) {
-  if (Settings.dxf_header) WriteHeader(Out, Elements, Settings);
+  if (Settings.dxf_header) write_header(Out, Elements, Settings);
   for (const char* line : {"  0", "SECTION", "  2", "ENTITIES", "  0"}) Out.Line(line);
   for (int32_t i = 0; i < Elements.Count(); ++i) {
     const TElement& e = Elements[i];

@@ -35,7 +35,7 @@ constexpr TAlphaColor kOtherColor = TAlphaColors::Lime;
 constexpr int32_t kNoColor = INT32_MIN;
 // A code line that is no number: its group is passed over.
 constexpr int32_t kJunkCode = INT32_MIN;
-// Group 62 value BYBLOCK: the colour of the insert.
+// group 62 value BYBLOCK: the colour of the insert.
 constexpr int32_t kByBlock = 0;
 
 // Views of the extrusion directions along an axis (arcs only): geom/CadCodes.h.
@@ -77,7 +77,7 @@ enum class Kind {
   End,
 };
 
-Kind KindOf(std::string_view name) {
+Kind kind_of(std::string_view name) {
   static constexpr std::pair<std::string_view, Kind> kNames[] = {
       {"LINE"sv, Kind::Line},         {"VERTEX"sv, Kind::Vertex},
       {"ARC"sv, Kind::Arc},           {"CIRCLE"sv, Kind::Circle},
@@ -93,7 +93,7 @@ Kind KindOf(std::string_view name) {
 
 enum class Section { None, Header, Blocks, Entities, Other };
 
-Section SectionOf(std::string_view name) {
+Section section_of(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   if (name == "HEADER") return Section::Header;
@@ -103,9 +103,9 @@ Section SectionOf(std::string_view name) {
 }
 
 // A code line that is "0" once spaces are removed.
-bool IsZeroCode(std::string_view Line) {
+bool is_zero_code(std::string_view line) {
   bool zero = false;
-  for (char c : Line) {
+  for (char c : line) {
     if (c == ' ') continue;
     if (c != '0' || zero) return false;
     zero = true;
@@ -135,9 +135,9 @@ struct Entity {
   bool paper = false;
   std::vector<Vertex> vertices;  // a light polyline's, or a polyline's from its VERTEX entities
 
-  void Reset(std::string_view Name) {
-    kind = KindOf(Name);
-    name.assign(Name);
+  void reset(std::string_view entity_name) {
+    kind = kind_of(entity_name);
+    name.assign(entity_name);
     label.clear();
     layer = 1;
     layer_zero = true;
@@ -155,26 +155,26 @@ struct Entity {
   }
 };
 
-double& Axis(TDPoint& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
+double& axis_of(TDPoint& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
 
-TDPoint Cross(const TDPoint& a, const TDPoint& b) {
+TDPoint cross(const TDPoint& a, const TDPoint& b) {
   return TDPoint{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-TDPoint Unit(const TDPoint& a) {
+TDPoint unit(const TDPoint& a) {
   const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
   return n > 0 ? TDPoint{a.x / n, a.y / n, a.z / n} : TDPoint{0, 0, 1};
 }
 
 // The object coordinate system of an extrusion direction (DXF's arbitrary axis algorithm)
 // as the map from object to world coordinates.
-SpaceTransform ObjectToWorld(const double (&Extrusion)[3]) {
-  const TDPoint n = Unit(TDPoint{Extrusion[0], Extrusion[1], Extrusion[2]});
+SpaceTransform object_to_world(const double (&extrusion)[3]) {
+  const TDPoint n = unit(TDPoint{extrusion[0], extrusion[1], extrusion[2]});
   constexpr double kNearAxis = 1.0 / 64;
   const TDPoint ax =
-      Unit(std::fabs(n.x) < kNearAxis && std::fabs(n.y) < kNearAxis ? Cross(TDPoint{0, 1, 0}, n)
-                                                                    : Cross(TDPoint{0, 0, 1}, n));
-  const TDPoint ay = Unit(Cross(n, ax));
+      unit(std::fabs(n.x) < kNearAxis && std::fabs(n.y) < kNearAxis ? cross(TDPoint{0, 1, 0}, n)
+                                                                    : cross(TDPoint{0, 0, 1}, n));
+  const TDPoint ay = unit(cross(n, ax));
   SpaceTransform m;
   const TDPoint axes[3] = {ax, ay, n};
   for (int c = 0; c < 3; ++c) {
@@ -186,7 +186,7 @@ SpaceTransform ObjectToWorld(const double (&Extrusion)[3]) {
 }
 
 // Mirrors an angle of an arc seen from below (extrusion 0, 0, -1) into the top view.
-double MirrorAngle(double a) {
+double mirror_angle(double a) {
   if (a >= 0 && a <= 180) return 180 - a;
   if (a > 180 && a <= 360) return 540 - a;
   return NormalizeAngle(180 - a);
@@ -194,8 +194,8 @@ double MirrorAngle(double a) {
 
 // The arc of a polyline segment from a to b with the bulge of a (the tangent of a quarter
 // of its angle, counter-clockwise when positive), in the polyline's own plane.
-bool BulgeArc(const Vertex& a, const Vertex& b, double& cx, double& cy, double& r, double& start,
-              double& end) {
+bool bulge_arc(const Vertex& a, const Vertex& b, double& cx, double& cy, double& r, double& start,
+               double& end) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double chord = std::hypot(dx, dy);
   if (!(chord > 0) || !std::isfinite(chord)) return false;
@@ -225,38 +225,38 @@ struct BlockDefinition {
 
 class DxfReader {
  public:
-  DxfReader(TElements& Elements, TSettings& Settings, TAlphaColor Background)
-      : elements_(Elements), settings_(Settings), background_(Background) {}
+  DxfReader(TElements& elements, TSettings& settings, TAlphaColor background)
+      : elements_(elements), settings_(settings), background_(background) {}
 
-  void Group(int32_t Code, std::string_view Value);
+  void group(int32_t group_code, std::string_view value_text);
   // The end of the input: the last entity, an unfinished polyline, inserts of blocks defined
   // after them.
-  void Finish();
+  void finish();
   // Why the drawing is incomplete (nesting too deep, too many elements); empty when it is not.
-  const std::string& Failure() const { return failure_; }
+  const std::string& failure() const { return failure_; }
   // Why nothing was read from a file that gave no element.
-  std::string WhyNothing() const;
+  std::string why_nothing() const;
 
  private:
-  void Apply(int32_t Code, std::string_view Value);
-  void Complete();
-  void EndPolyline(bool Closed);
-  void Place(Entity& e);
-  void DrawModel(const Entity& e);
-  void DrawArcView(const Entity& e, TAlphaColor Color);
-  void Draw(const Entity& e, const SpaceTransform& Map, const Inherited& From, int32_t Depth);
+  void apply_group(int32_t group_code, std::string_view value_text);
+  void complete();
+  void end_polyline(bool closed);
+  void place(Entity& e);
+  void draw_model(const Entity& e);
+  void draw_arc_view(const Entity& e, TAlphaColor color);
+  void draw(const Entity& e, const SpaceTransform& map, const Inherited& from, int32_t depth);
   // Returns how many elements it added.
-  int64_t DrawPolyline(const Entity& e, const SpaceTransform& Map, TAlphaColor Color,
-                       int32_t Layer);
-  void Expand(const Entity& Insert, const SpaceTransform& Outer, const Inherited& Own,
-              int32_t Depth);
-  TAlphaColor ColorOf(const Entity& e) const {
+  int64_t draw_polyline(const Entity& e, const SpaceTransform& map, TAlphaColor color,
+                        int32_t layer);
+  void expand(const Entity& insert, const SpaceTransform& outer, const Inherited& inherited,
+              int32_t depth);
+  TAlphaColor color_of(const Entity& e) const {
     return e.color == kNoColor ? kOtherColor : DxfColor(e.color, background_);
   }
-  void AddLine(const TDPoint& a, const TDPoint& b, TAlphaColor Color, int32_t Linetype,
-               int32_t Layer);
+  void add_line(const TDPoint& a, const TDPoint& b, TAlphaColor color, int32_t linetype,
+                int32_t layer);
   // Counts what inserts make; false once they have made too much.
-  bool Spend(int64_t Count);
+  bool spend(int64_t count);
 
   TElements& elements_;
   TSettings& settings_;
@@ -281,43 +281,43 @@ class DxfReader {
   std::string failure_;
 };
 
-void DxfReader::Group(int32_t Code, std::string_view Value) {
-  if (Code == 0) {
-    if (started_) Complete();
+void DxfReader::group(int32_t group_code, std::string_view value_text) {
+  if (group_code == 0) {
+    if (started_) complete();
     started_ = true;
-    current_.Reset(Value);
+    current_.reset(value_text);
     if (current_.kind == Kind::Section) section_named_ = false;
     return;
   }
   if (!started_) return;
   if (section_ == Section::Header && current_.kind == Kind::Section && section_named_) {
     // Header variables: a group 9 names one, the groups after it are its value.
-    if (Code == 9) {
-      header_variable_.assign(Value);
-    } else if (Code == 70 && header_variable_ == "$INSUNITS") {
-      const int32_t units = cadmodel::TruncToInt(ReadValue(Value));
+    if (group_code == 9) {
+      header_variable_.assign(value_text);
+    } else if (group_code == 70 && header_variable_ == "$INSUNITS") {
+      const int32_t units = cadmodel::TruncToInt(ReadValue(value_text));
       if (units == 4) settings_.metric_machine = true;
       if (units == 1) settings_.metric_machine = false;
     }
     return;
   }
-  if (current_.kind == Kind::Section && Code == 2 && !section_named_) {
+  if (current_.kind == Kind::Section && group_code == 2 && !section_named_) {
     section_named_ = true;
-    section_ = SectionOf(Value);
+    section_ = section_of(value_text);
     header_variable_.clear();
     return;
   }
-  Apply(Code, Value);
+  apply_group(group_code, value_text);
 }
 
-void DxfReader::Apply(int32_t Code, std::string_view Value) {
+void DxfReader::apply_group(int32_t group_code, std::string_view value_text) {
   Entity& e = current_;
-  if (Code == 2) {
-    e.label.assign(Value);
+  if (group_code == 2) {
+    e.label.assign(value_text);
     return;
   }
-  const double v = ReadValue(Value);
-  switch (Code) {
+  const double v = ReadValue(value_text);
+  switch (group_code) {
     case 6: {
       const int32_t lt = cadmodel::TruncToInt(v);
       e.linetype = lt == 0 ? 1 : lt;
@@ -341,7 +341,7 @@ void DxfReader::Apply(int32_t Code, std::string_view Value) {
     case 30: e.first.z = v; break;
     case 11:
     case 21:
-    case 31: Axis(e.second, Code / 10 - 1) = v; break;
+    case 31: axis_of(e.second, group_code / 10 - 1) = v; break;
     case 38: e.elevation = v; break;
     case 40: e.radius = v; break;
     case 41: e.scale[0] = v; break;
@@ -356,7 +356,7 @@ void DxfReader::Apply(int32_t Code, std::string_view Value) {
       break;
     case 43: e.scale[2] = v; break;
     case 44:
-    case 45: e.spacing[Code - 44] = v; break;
+    case 45: e.spacing[group_code - 44] = v; break;
     case 50: e.start = v; break;
     case 51: e.end = v; break;
     case 62: e.color = cadmodel::TruncToInt(v); break;
@@ -365,22 +365,22 @@ void DxfReader::Apply(int32_t Code, std::string_view Value) {
     case 71: e.rows = cadmodel::TruncToInt(v); break;
     case 210:
     case 220:
-    case 230: e.extrusion[Code / 10 - 21] = v; break;
+    case 230: e.extrusion[group_code / 10 - 21] = v; break;
     default: break;
   }
 }
 
-void DxfReader::Complete() {
+void DxfReader::complete() {
   Entity& e = current_;
   switch (e.kind) {
     case Kind::Section: break;
     case Kind::EndSection:
-      if (polyline_open_) EndPolyline(false);
+      if (polyline_open_) end_polyline(false);
       section_ = Section::None;
       block_ = nullptr;
       break;
     case Kind::Block:
-      if (polyline_open_) EndPolyline(false);
+      if (polyline_open_) end_polyline(false);
       if (const auto [it, added] = blocks_.try_emplace(e.label); added) {
         block_ = &it->second;
         block_->base = e.first;
@@ -390,11 +390,11 @@ void DxfReader::Complete() {
       }
       break;
     case Kind::EndBlock:
-      if (polyline_open_) EndPolyline(false);
+      if (polyline_open_) end_polyline(false);
       block_ = nullptr;
       break;
     case Kind::Polyline:
-      if (polyline_open_) EndPolyline(false);
+      if (polyline_open_) end_polyline(false);
       polyline_ = std::move(e);
       polyline_.vertices.clear();
       polyline_open_ = true;
@@ -405,31 +405,31 @@ void DxfReader::Complete() {
         polyline_.vertices.push_back(Vertex{e.first.x, e.first.y, e.first.z, e.bulge});
       break;
     case Kind::SeqEnd:
-      if (polyline_open_) EndPolyline(true);
+      if (polyline_open_) end_polyline(true);
       break;
     case Kind::End: settings_.abort2 = true; break;
     case Kind::Other:
-      if (polyline_open_) EndPolyline(false);
+      if (polyline_open_) end_polyline(false);
       if (!block_ && (section_ == Section::Entities || section_ == Section::None) &&
           other_names_.size() < kNamesListed)
         other_names_.insert(e.name);
       break;
     default:
-      if (polyline_open_) EndPolyline(false);
-      Place(e);
+      if (polyline_open_) end_polyline(false);
+      place(e);
       break;
   }
 }
 
 // A polyline ends with its SEQEND; one cut short by another entity or the file's end is
 // drawn open.
-void DxfReader::EndPolyline(bool Closed) {
+void DxfReader::end_polyline(bool closed) {
   polyline_open_ = false;
-  if (!Closed) polyline_.flags &= ~kPolylineClosed;
-  Place(polyline_);
+  if (!closed) polyline_.flags &= ~kPolylineClosed;
+  place(polyline_);
 }
 
-void DxfReader::Place(Entity& e) {
+void DxfReader::place(Entity& e) {
   if (section_ == Section::Header || section_ == Section::Other) return;
   if (block_) {
     block_->entities.push_back(e);
@@ -440,31 +440,31 @@ void DxfReader::Place(Entity& e) {
     ++paper_entities_;
     return;
   }
-  DrawModel(e);
+  draw_model(e);
 }
 
-void DxfReader::AddLine(const TDPoint& a, const TDPoint& b, TAlphaColor Color, int32_t Linetype,
-                        int32_t Layer) {
-  AddElement(elements_, settings_, code(ElementType::Line), Color, a.x, a.y, a.z, b.x, b.y, b.z, 0,
-             Linetype, Layer, intptr_t{0}, 1);
+void DxfReader::add_line(const TDPoint& a, const TDPoint& b, TAlphaColor color, int32_t linetype,
+                         int32_t layer) {
+  AddElement(elements_, settings_, code(ElementType::Line), color, a.x, a.y, a.z, b.x, b.y, b.z, 0,
+             linetype, layer, intptr_t{0}, 1);
 }
 
-void DxfReader::DrawModel(const Entity& e) {
-  const TAlphaColor color = ColorOf(e);
+void DxfReader::draw_model(const Entity& e) {
+  const TAlphaColor color = color_of(e);
   const TTextOrHighlight normal = intptr_t{0};
   switch (e.kind) {
     case Kind::Point:
       AddElement(elements_, settings_, code(ElementType::Point), color, e.first.x, e.first.y,
                  e.first.z, 0, 0, 0, 0, 0, e.layer, normal, 1);
       break;
-    case Kind::Line: AddLine(e.first, e.second, color, e.linetype, e.layer); break;
+    case Kind::Line: add_line(e.first, e.second, color, e.linetype, e.layer); break;
     case Kind::Arc:
-    case Kind::Circle: DrawArcView(e, color); break;
+    case Kind::Circle: draw_arc_view(e, color); break;
     case Kind::Polyline:
-    case Kind::LightPolyline: DrawPolyline(e, SpaceTransform{}, color, e.layer); break;
+    case Kind::LightPolyline: draw_polyline(e, SpaceTransform{}, color, e.layer); break;
     case Kind::Insert:
       if (blocks_.count(e.label))
-        Expand(e, SpaceTransform{}, Inherited{e.layer, color}, 0);
+        expand(e, SpaceTransform{}, Inherited{e.layer, color}, 0);
       else
         pending_inserts_.push_back(e);
       break;
@@ -475,7 +475,7 @@ void DxfReader::DrawModel(const Entity& e) {
 // An arc of model space in the view its extrusion direction names: the top view, seen from
 // below (mirrored into the top view), front and back (their planes stored in the settings
 // once), or along the x axis (views 5 and 6, not drawn); other directions count as the top.
-void DxfReader::DrawArcView(const Entity& e, TAlphaColor Color) {
+void DxfReader::draw_arc_view(const Entity& e, TAlphaColor color) {
   const double x = std::nearbyint(e.extrusion[0]), y = std::nearbyint(e.extrusion[1]),
                z = std::nearbyint(e.extrusion[2]);
   int32_t view = 1;
@@ -499,16 +499,16 @@ void DxfReader::DrawArcView(const Entity& e, TAlphaColor Color) {
     c.x = -c.x;
     c.z = -c.z;
     std::swap(sa, ea);
-    sa = NormalizeAngle(MirrorAngle(sa));
-    ea = NormalizeAngle(MirrorAngle(ea));
+    sa = NormalizeAngle(mirror_angle(sa));
+    ea = NormalizeAngle(mirror_angle(ea));
     view = 1;
   }
-  AddElement(elements_, settings_, code(ElementType::Arc), Color, c.x, c.y, c.z, e.radius, sa, ea,
+  AddElement(elements_, settings_, code(ElementType::Arc), color, c.x, c.y, c.z, e.radius, sa, ea,
              0, e.linetype, e.layer, intptr_t{0}, view);
 }
 
-int64_t DxfReader::DrawPolyline(const Entity& e, const SpaceTransform& Map, TAlphaColor Color,
-                                int32_t Layer) {
+int64_t DxfReader::draw_polyline(const Entity& e, const SpaceTransform& map, TAlphaColor color,
+                                 int32_t layer) {
   const std::vector<Vertex>& v = e.vertices;
   const size_t n = v.size();
   const int64_t before = elements_.Count();
@@ -517,94 +517,94 @@ int64_t DxfReader::DrawPolyline(const Entity& e, const SpaceTransform& Map, TAlp
   // polylines' vertices are points of space.
   const bool in_space = e.kind == Kind::Polyline && (e.flags & kPolylineInSpace);
   const double elevation = e.kind == Kind::LightPolyline ? e.elevation : e.first.z;
-  const SpaceTransform plane = in_space ? SpaceTransform{} : ObjectToWorld(e.extrusion);
-  const SpaceTransform map = plane.then(Map);
+  const SpaceTransform plane = in_space ? SpaceTransform{} : object_to_world(e.extrusion);
+  const SpaceTransform placed = plane.then(map);
   const auto point = [&](const Vertex& p) {
-    return map.apply(TDPoint{p.x, p.y, in_space ? p.z : elevation});
+    return placed.apply(TDPoint{p.x, p.y, in_space ? p.z : elevation});
   };
   const size_t segments = (e.flags & kPolylineClosed) ? n : n - 1;
   for (size_t i = 0; i < segments; ++i) {
     const Vertex& a = v[i];
     const Vertex& b = v[(i + 1) % n];
     double cx = 0, cy = 0, r = 0, start = 0, end = 0;
-    if (!in_space && a.bulge != 0 && BulgeArc(a, b, cx, cy, r, start, end)) {
+    if (!in_space && a.bulge != 0 && bulge_arc(a, b, cx, cy, r, start, end)) {
       const TDPoint centre = plane.apply(TDPoint{cx, cy, elevation});
       const SpaceArc arc{centre, plane.turn(TDPoint{r, 0, 0}), plane.turn(TDPoint{0, r, 0}), start,
                          end};
-      add_space_arc(elements_, settings_, arc.transformed(Map), Color, e.linetype, Layer);
+      add_space_arc(elements_, settings_, arc.transformed(map), color, e.linetype, layer);
     } else {
-      AddLine(point(a), point(b), Color, e.linetype, Layer);
+      add_line(point(a), point(b), color, e.linetype, layer);
     }
   }
   return elements_.Count() - before;
 }
 
-bool DxfReader::Spend(int64_t Count) {
-  budget_ -= Count;
+bool DxfReader::spend(int64_t count) {
+  budget_ -= count;
   if (budget_ >= 0) return true;
   too_many_ = true;
   return false;
 }
 
 // An entity of a block, placed by the inserts that lead to it.
-void DxfReader::Draw(const Entity& e, const SpaceTransform& Map, const Inherited& From,
-                     int32_t Depth) {
-  const Inherited own{e.layer_zero ? From.layer : e.layer,
-                      e.color == kByBlock ? From.color : ColorOf(e)};
+void DxfReader::draw(const Entity& e, const SpaceTransform& map, const Inherited& from,
+                     int32_t depth) {
+  const Inherited own{e.layer_zero ? from.layer : e.layer,
+                      e.color == kByBlock ? from.color : color_of(e)};
   const int64_t before = elements_.Count();
   switch (e.kind) {
     case Kind::Point: {
-      const TDPoint p = Map.apply(e.first);
+      const TDPoint p = map.apply(e.first);
       AddElement(elements_, settings_, code(ElementType::Point), own.color, p.x, p.y, p.z, 0, 0, 0,
                  0, 0, own.layer, intptr_t{0}, 1);
       break;
     }
     case Kind::Line:
-      AddLine(Map.apply(e.first), Map.apply(e.second), own.color, e.linetype, own.layer);
+      add_line(map.apply(e.first), map.apply(e.second), own.color, e.linetype, own.layer);
       break;
     case Kind::Arc:
     case Kind::Circle: {
-      const SpaceTransform plane = ObjectToWorld(e.extrusion);
+      const SpaceTransform plane = object_to_world(e.extrusion);
       const bool arc = e.kind == Kind::Arc;
       const SpaceArc a{plane.apply(e.first), plane.turn(TDPoint{e.radius, 0, 0}),
                        plane.turn(TDPoint{0, e.radius, 0}), arc ? e.start : 0, arc ? e.end : 0};
-      add_space_arc(elements_, settings_, a.transformed(Map), own.color, e.linetype, own.layer);
+      add_space_arc(elements_, settings_, a.transformed(map), own.color, e.linetype, own.layer);
       break;
     }
     case Kind::Polyline:
-    case Kind::LightPolyline: DrawPolyline(e, Map, own.color, own.layer); break;
-    case Kind::Insert: Expand(e, Map, own, Depth + 1); return;
+    case Kind::LightPolyline: draw_polyline(e, map, own.color, own.layer); break;
+    case Kind::Insert: expand(e, map, own, depth + 1); return;
     default: break;
   }
-  Spend(elements_.Count() - before);
+  spend(elements_.Count() - before);
 }
 
 // The block an insert names, at each place of its array (one for a plain INSERT): moved to
 // its base point, scaled, turned, moved to the insertion point in the insert's own plane,
 // then placed by the inserts around it.
-void DxfReader::Expand(const Entity& Insert, const SpaceTransform& Outer, const Inherited& Own,
-                       int32_t Depth) {
-  if (Depth >= kMaxBlockDepth) {
+void DxfReader::expand(const Entity& insert, const SpaceTransform& outer,
+                       const Inherited& inherited, int32_t depth) {
+  if (depth >= kMaxBlockDepth) {
     too_deep_ = true;
     return;
   }
-  const auto found = blocks_.find(Insert.label);
+  const auto found = blocks_.find(insert.label);
   if (found == blocks_.end()) {
     ++missing_blocks_;
     return;
   }
   const BlockDefinition& block = found->second;
-  const double turn = Insert.start / kCadDegrees;  // group 50: the rotation
+  const double turn = insert.start / kCadDegrees;  // group 50: the rotation
   const double c = std::cos(turn), s = std::sin(turn);
-  const double sx = Insert.scale[0], sy = Insert.scale[1], sz = Insert.scale[2];
-  const SpaceTransform plane = ObjectToWorld(Insert.extrusion);
-  const int32_t columns = std::max(Insert.flags, 1), rows = std::max(Insert.rows, 1);
+  const double sx = insert.scale[0], sy = insert.scale[1], sz = insert.scale[2];
+  const SpaceTransform plane = object_to_world(insert.extrusion);
+  const int32_t columns = std::max(insert.flags, 1), rows = std::max(insert.rows, 1);
   for (int32_t row = 0; row < rows; ++row)
     for (int32_t column = 0; column < columns; ++column) {
-      if (too_many_ || too_deep_ || !Spend(1)) return;
+      if (too_many_ || too_deep_ || !spend(1)) return;
       // In the insert's plane: p -> insertion + turn * (scale * (p - base) + array step).
       SpaceTransform m;
-      const double ox = column * Insert.spacing[0], oy = row * Insert.spacing[1];
+      const double ox = column * insert.spacing[0], oy = row * insert.spacing[1];
       const double lx[2] = {c * sx, -s * sy}, ly[2] = {s * sx, c * sy};
       m.rows[0][0] = lx[0];
       m.rows[0][1] = lx[1];
@@ -612,25 +612,25 @@ void DxfReader::Expand(const Entity& Insert, const SpaceTransform& Outer, const 
       m.rows[1][1] = ly[1];
       m.rows[2][2] = sz;
       const TDPoint& b = block.base;
-      m.shift[0] = Insert.first.x + c * ox - s * oy - (lx[0] * b.x + lx[1] * b.y);
-      m.shift[1] = Insert.first.y + s * ox + c * oy - (ly[0] * b.x + ly[1] * b.y);
-      m.shift[2] = Insert.first.z - sz * b.z;
-      const SpaceTransform map = m.then(plane).then(Outer);
+      m.shift[0] = insert.first.x + c * ox - s * oy - (lx[0] * b.x + lx[1] * b.y);
+      m.shift[1] = insert.first.y + s * ox + c * oy - (ly[0] * b.x + ly[1] * b.y);
+      m.shift[2] = insert.first.z - sz * b.z;
+      const SpaceTransform map = m.then(plane).then(outer);
       for (const Entity& e : block.entities) {
-        Draw(e, map, Own, Depth);
+        draw(e, map, inherited, depth);
         if (too_many_ || too_deep_) return;
       }
     }
 }
 
-void DxfReader::Finish() {
-  if (started_) Complete();
+void DxfReader::finish() {
+  if (started_) complete();
   started_ = false;
-  if (polyline_open_) EndPolyline(false);
+  if (polyline_open_) end_polyline(false);
   block_ = nullptr;
   for (const Entity& insert : pending_inserts_) {
     if (too_many_ || too_deep_) break;
-    Expand(insert, SpaceTransform{}, Inherited{insert.layer, ColorOf(insert)}, 0);
+    expand(insert, SpaceTransform{}, Inherited{insert.layer, color_of(insert)}, 0);
   }
   if (too_deep_)
     failure_ = "Blocks are inserted into blocks more than " + std::to_string(kMaxBlockDepth) +
@@ -640,7 +640,7 @@ void DxfReader::Finish() {
                " elements (block instances counted); the drawing is not complete.";
 }
 
-std::string DxfReader::WhyNothing() const {
+std::string DxfReader::why_nothing() const {
   std::string why = "The file holds no points, lines, arcs, circles, polylines or block inserts";
   why += " in model space";
   std::vector<std::string> held;
@@ -665,26 +665,26 @@ bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaC
   DxfReader reader(Elements, Settings, Background);
   TCadLineReader lines(In);
   std::string_view code_line, value;
-  // Group pairs are followed, so that only the value of a group 0 names an entity.
+  // group pairs are followed, so that only the value of a group 0 names an entity.
   while (lines.Next(code_line)) {
     int32_t group = 0;
-    if (!IsZeroCode(code_line)) {
+    if (!is_zero_code(code_line)) {
       group = ReadCodeNumber(code_line);
       if (group == 0) group = kJunkCode;
     }
     if (!lines.Next(value)) value = {};
-    reader.Group(group, value);
+    reader.group(group, value);
   }
-  reader.Finish();
+  reader.finish();
   RecomputeExtents(Elements, Settings);
   if (lines.Failed()) {
     if (Error) *Error = "The file could not be read to its end.";
     return false;
   }
-  if (!reader.Failure().empty()) {
-    if (Error) *Error = reader.Failure();
+  if (!reader.failure().empty()) {
+    if (Error) *Error = reader.failure();
     return false;
   }
-  if (Error) *Error = Elements.Count() == before ? reader.WhyNothing() : std::string();
+  if (Error) *Error = Elements.Count() == before ? reader.why_nothing() : std::string();
   return true;
 }

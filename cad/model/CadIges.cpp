@@ -186,23 +186,23 @@ int32_t ParameterLines(std::string_view Data, TLine&& Line) {
 }
 
 // A text parameter of the global section: printable ASCII (anything else becomes "_"),
-// cut to `Limit` characters from the end, as a Hollerith string ("5Hsheet").
-std::string Hollerith(std::string_view Text, size_t Limit) {
-  if (Text.size() > Limit) Text.remove_prefix(Text.size() - Limit);
+// cut to `Limit` characters from the end, as a hollerith string ("5Hsheet").
+std::string hollerith(std::string_view text, size_t limit) {
+  if (text.size() > limit) text.remove_prefix(text.size() - limit);
   std::string t;
-  if (Text.empty()) return t;
-  AppendInt(t, static_cast<int64_t>(Text.size()));
+  if (text.empty()) return t;
+  AppendInt(t, static_cast<int64_t>(text.size()));
   t += 'H';
-  for (char ch : Text) t += ch >= ' ' && ch <= '~' ? ch : '_';
+  for (char ch : text) t += ch >= ' ' && ch <= '~' ? ch : '_';
   return t;
 }
 
 // The largest distance of what is written from the origin along any axis.
-double MaxCoordinate(const TElements& Elements, const TSettings& Settings) {
+double max_coordinate(const TElements& elements, const TSettings& settings) {
   double m = 0;
-  for (int32_t i = 0; i < Elements.Count(); ++i) {
-    const TElement& e = Elements[i];
-    if (!Written(Settings, e)) continue;
+  for (int32_t i = 0; i < elements.Count(); ++i) {
+    const TElement& e = elements[i];
+    if (!Written(settings, e)) continue;
     const auto c = [&e](int32_t k) { return std::fabs(e.Coord(k)); };
     const bool curve = e.Type() == ElementType::Arc || e.Type() == ElementType::Circle;
     const double reach = curve ? c(4) : 0;
@@ -214,41 +214,35 @@ double MaxCoordinate(const TElements& Elements, const TSettings& Settings) {
 
 // The global section: the 26 parameters of IGES 5.3, packed into records of 72 columns
 // without breaking a parameter. Returns how many records it took.
-int64_t WriteGlobal(TCadTextWriter& Out, const TElements& Elements, const TSettings& Settings) {
+int64_t write_global(TCadTextWriter& Out, const TElements& Elements, const TSettings& Settings) {
   // The drawing's name: the file name without its folder.
   std::string_view file = Settings.cdl_filename;
   if (const size_t slash = file.find_last_of("/\\"); slash != std::string_view::npos)
     file.remove_prefix(slash + 1);
-  const std::string product = Hollerith(file, kGlobalNameLength);
-  std::string max_coordinate;
-  AppendCadNumber(max_coordinate, MaxCoordinate(Elements, Settings));
+  const std::string product = hollerith(file, kGlobalNameLength);
+  std::string largest;
+  AppendCadNumber(largest, max_coordinate(Elements, Settings));
   const bool mm = Settings.metric_machine;
-  const std::string parameters[] = {"1H,",
-                                    "1H;",
-                                    product,  // product identification of the sender
-                                    product,  // file name
-                                    "6HKESTRA",
-                                    "1H1",  // native system, preprocessor version
-                                    "32",
-                                    "38",
-                                    "6",
-                                    "308",
-                                    "15",     // integer bits, single and double precision
-                                    product,  // product identification of the receiver
-                                    "1.",     // model space scale
-                                    mm ? "2" : "1",
-                                    mm ? "2HMM" : "4HINCH",  // unit flag and name
-                                    "1",
-                                    "0.01",  // line weight gradations and the widest
-                                    kDate,
-                                    "1.000000000E-04",
-                                    max_coordinate,
-                                    "",
-                                    "",     // author and organisation
-                                    "11",   // IGES 5.3
-                                    "0",    // no drafting standard
-                                    kDate,  // the model's last change
-                                    ""};    // application protocol
+  // clang-format off
+  const std::string parameters[] = {
+      "1H,", "1H;",                            // parameter and record delimiters
+      product,                                 // product identification of the sender
+      product,                                 // file name
+      "6HKESTRA", "1H1",                       // native system, preprocessor version
+      "32", "38", "6", "308", "15",            // integer bits, single and double precision
+      product,                                 // product identification of the receiver
+      "1.",                                    // model space scale
+      mm ? "2" : "1", mm ? "2HMM" : "4HINCH",  // unit flag and name
+      "1", "0.01",                             // line weight gradations and the widest
+      kDate,                                   // when the file was made
+      "1.000000000E-04",                       // resolution
+      largest,                                 // the largest coordinate
+      "", "",                                  // author and organisation
+      "11",                                    // IGES 5.3
+      "0",                                     // no drafting standard
+      kDate,                                   // the model's last change
+      ""};                                     // application protocol
+  // clang-format on
   std::string record;
   int64_t n = 0;
   constexpr size_t kCount = std::size(parameters);
@@ -271,7 +265,7 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
   for (char& ch : name)
     if (static_cast<unsigned char>(ch) < ' ') ch = '_';
   Record(Out, name, "", 'S', 1);
-  const int64_t global_records = WriteGlobal(Out, Elements, Settings);
+  const int64_t global_records = write_global(Out, Elements, Settings);
 
   // Directory entries: the entity type, its parameter data, structure 0, the line font, the
   // layer as the level, no view, no transformation, ... and in the second record the colour,
@@ -364,7 +358,7 @@ bool FirstDirectoryRecord(std::string_view r) {
   return r.size() >= 73 && r[72] == 'D' && r[71] != ' ';
 }
 bool ParameterRecord(std::string_view r) { return r.size() >= 73 && r[72] == 'P'; }
-bool GlobalRecord(std::string_view r) { return r.size() >= 73 && r[72] == 'G'; }
+bool global_record(std::string_view r) { return r.size() >= 73 && r[72] == 'G'; }
 
 // A directory entry read, waiting for its parameter data.
 struct TEntry {
@@ -389,8 +383,8 @@ int32_t ElementTypeOfEntity(int32_t IgesType) {
 }
 
 // Entities the reader takes: the elements and the transformations they may refer to.
-bool ReadEntity(int32_t IgesType) {
-  return IgesType == kIgesMatrix || ElementTypeOfEntity(IgesType) != code(ElementType::Empty);
+bool read_entity(int32_t iges_type) {
+  return iges_type == kIgesMatrix || ElementTypeOfEntity(iges_type) != code(ElementType::Empty);
 }
 
 void Fill(TEntry& e, const TCadFields& f) {
@@ -424,7 +418,7 @@ void Fill(TEntry& e, const TCadFields& f) {
   e.Filled = true;
 }
 
-SpaceTransform MatrixOf(const TEntry& m) {
+SpaceTransform matrix_of(const TEntry& m) {
   SpaceTransform t;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) t.rows[r][c] = m.c[4 * r + c];
@@ -434,8 +428,8 @@ SpaceTransform MatrixOf(const TEntry& m) {
 }
 
 // The parameters of a global section as text: its own delimiters (parameters 1 and 2, "," and
-// ";" when left empty) and Hollerith strings ("4HINCH") taken whole.
-std::vector<std::string> GlobalParameters(std::string_view g) {
+// ";" when left empty) and hollerith strings ("4HINCH") taken whole.
+std::vector<std::string> global_parameters(std::string_view g) {
   std::vector<std::string> out;
   char delimiter = ',', end = ';';
   size_t i = 0;
@@ -467,8 +461,8 @@ std::vector<std::string> GlobalParameters(std::string_view g) {
 }
 
 // Whether a global section names millimetres: unit flag 2, or 3 with the name "MM".
-bool GlobalMillimetres(std::string_view g) {
-  const std::vector<std::string> p = GlobalParameters(g);
+bool global_millimetres(std::string_view g) {
+  const std::vector<std::string> p = global_parameters(g);
   if (p.size() < 14) return false;
   const double flag = ReadValue(p[13]);
   std::string name = p.size() > 14 ? p[14] : std::string();
@@ -514,7 +508,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
   std::string joined, global;
   const auto next = [&](std::string_view& Record) { return lines.Next(Record); };
   while (next(r)) {
-    if (GlobalRecord(r)) {
+    if (global_record(r)) {
       if (global.size() < kMaxCadLineLength) global.append(Columns(r, 1, kGlobalWidth));
       continue;
     }
@@ -526,7 +520,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
       const int32_t matrix = ReadCodeNumber(Columns(r, 49, 56));
       const int32_t sequence = ReadCodeNumber(Columns(r, 74, 80));
       if (!next(r)) break;
-      if (ReadCodeNumber(Columns(r, 1, 8)) != type || !ReadEntity(type)) continue;
+      if (ReadCodeNumber(Columns(r, 1, 8)) != type || !read_entity(type)) continue;
       const int32_t form = ReadCodeNumber(Columns(r, 33, 40));
       TEntry e;
       e.Type = type;
@@ -547,7 +541,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
     const int32_t sequence = ReadCodeNumber(Columns(r, 74, 80));
     fields.Parse(r, code(CadFileType::Iges));
     const int32_t type = fields.IntField(1);
-    if (!ReadEntity(type)) continue;
+    if (!read_entity(type)) continue;
     if (r.find(';') == std::string_view::npos) {
       // Parameter data that goes on over the next records.
       joined.assign(UpToLastComma(r));
@@ -565,7 +559,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
     TEntry& e = entries[it->second];
     if (e.Type == type && !e.Filled) Fill(e, fields);
   }
-  Settings.metric_machine = GlobalMillimetres(global);
+  Settings.metric_machine = global_millimetres(global);
 
   // Transformations by their directory entry.
   std::unordered_map<int32_t, size_t> matrices;
@@ -583,7 +577,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
       const auto found = matrices.find(pointer);
       if (found == matrices.end() || std::find(used, used + depth, pointer) != used + depth) break;
       used[depth] = pointer;
-      m = m.then(MatrixOf(entries[found->second]));
+      m = m.then(matrix_of(entries[found->second]));
       pointer = entries[found->second].Matrix;
     }
     return depth > 0;

@@ -169,9 +169,10 @@ TEST_F(CadDxfTest, LightPolylinesGiveLinesAndTheirBulgesArcs) {
 }
 
 // A DXF file of sections, each a name and its lines.
-std::string Sections(const std::vector<std::pair<std::string, std::vector<std::string>>>& All) {
+std::string dxf_sections(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& sections) {
   std::vector<std::string> lines;
-  for (const auto& [name, body] : All) {
+  for (const auto& [name, body] : sections) {
     lines.insert(lines.end(), {"0", "SECTION", "2", name});
     lines.insert(lines.end(), body.begin(), body.end());
     lines.insert(lines.end(), {"0", "ENDSEC"});
@@ -202,9 +203,9 @@ TEST_F(CadDxfTest, InsertsPlaceTheirBlocksMovedScaledTurnedMirroredInArraysAndNe
       // Paper space is not read.
       "0", "INSERT", "67", "1", "2", "SQUARE", "10", "500", "20", "500", "0", "LINE", "67", "1",
       "10", "0", "20", "0", "11", "1", "21", "1"};
-  Read(Sections({{"HEADER", {"9", "$DIMSTYLE", "2", "Standard"}},
-                 {"BLOCKS", blocks},
-                 {"ENTITIES", entities}}));
+  Read(dxf_sections({{"HEADER", {"9", "$DIMSTYLE", "2", "Standard"}},
+                     {"BLOCKS", blocks},
+                     {"ENTITIES", entities}}));
   std::vector<TShape> want = {{code(ElementType::Line), Red, 4, 1, 1, {100, 0, 0, 102, 0, 0}},
                               {code(ElementType::Arc), Blue, 7, 1, 1, {100, 0, 0, 2, 0, 90}},
                               {code(ElementType::Line), Yellow, 6, 1, 1, {0, 50, 0, 0, 51, 0}},
@@ -238,7 +239,7 @@ TEST_F(CadDxfTest, InsertsThatNeverEndOrMakeTooMuchFailWithTheReasonInBoundedTim
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::istringstream in(Sections({{"BLOCKS", c.blocks}, {"ENTITIES", c.entities}}));
+    std::istringstream in(dxf_sections({{"BLOCKS", c.blocks}, {"ENTITIES", c.entities}}));
     std::string error;
     EXPECT_FALSE(ReadDxf(in, elements, s, Black, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -247,9 +248,9 @@ TEST_F(CadDxfTest, InsertsThatNeverEndOrMakeTooMuchFailWithTheReasonInBoundedTim
 }
 
 TEST_F(CadDxfTest, AFileThatGivesNothingSaysWhatItHolds) {
-  std::istringstream in(Sections({{"ENTITIES",
-                                   {"0", "TEXT", "1", "LINE", "0", "LINE", "67", "1", "11", "1",
-                                    "0", "INSERT", "2", "NOWHERE", "0", "HATCH"}}}));
+  std::istringstream in(dxf_sections({{"ENTITIES",
+                                       {"0", "TEXT", "1", "LINE", "0", "LINE", "67", "1", "11", "1",
+                                        "0", "INSERT", "2", "NOWHERE", "0", "HATCH"}}}));
   std::string error;
   EXPECT_TRUE(ReadDxf(in, elements, s, Black, &error));
   EXPECT_EQ(elements.Count(), 0);

@@ -57,17 +57,17 @@ std::vector<std::string> Records(const std::string& Text) {
 }
 
 // The records of one section ('S', 'G', 'D', 'P', 'T').
-std::vector<std::string> Section(const std::vector<std::string>& Records, char Letter) {
+std::vector<std::string> section_records(const std::vector<std::string>& records, char letter) {
   std::vector<std::string> out;
-  for (const auto& r : Records)
-    if (r.size() >= 73 && r[72] == Letter) out.push_back(r);
+  for (const auto& r : records)
+    if (r.size() >= 73 && r[72] == letter) out.push_back(r);
   return out;
 }
 
 // The global section's parameters as one text (columns 1 to 72 of its records, blanks cut).
-std::string GlobalText(const std::vector<std::string>& Records) {
+std::string global_text(const std::vector<std::string>& records) {
   std::string g;
-  for (const auto& r : Section(Records, 'G')) {
+  for (const auto& r : section_records(records, 'G')) {
     std::string data = r.substr(0, 72);
     while (!data.empty() && data.back() == ' ') data.pop_back();
     g += data;
@@ -87,16 +87,16 @@ TEST_F(CadIgesTest, NothingWritableGivesTheSectionsAndTheUnusedMatrix) {
   const auto r = Records(Written());
   EXPECT_EQ(r[0], std::string(70, 'b') + "  S0000001");
   // The drawing's name is the file's, without its folder, cut to its last 40 characters.
-  EXPECT_EQ(GlobalText(r), "1H,,1H;,40H" + std::string(40, 'b') + ",40H" + std::string(40, 'b') +
-                               ",6HKESTRA,1H1,32,38,6,308,15,40H" + std::string(40, 'b') +
-                               ",1.,1,4HINCH,1,0.01,13H850101.010000,1.000000000E-04,.0,,,11,0,"
-                               "13H850101.010000,;");
-  const auto g = Section(r, 'G');
-  const auto d = Section(r, 'D');
+  EXPECT_EQ(global_text(r), "1H,,1H;,40H" + std::string(40, 'b') + ",40H" + std::string(40, 'b') +
+                                ",6HKESTRA,1H1,32,38,6,308,15,40H" + std::string(40, 'b') +
+                                ",1.,1,4HINCH,1,0.01,13H850101.010000,1.000000000E-04,.0,,,11,0,"
+                                "13H850101.010000,;");
+  const auto g = section_records(r, 'G');
+  const auto d = section_records(r, 'D');
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].substr(64), "00000000D0000001");
   EXPECT_EQ(d[1].substr(72), "D0000002");
-  EXPECT_EQ(Section(r, 'P'),
+  EXPECT_EQ(section_records(r, 'P'),
             std::vector<std::string>{Rec("124,1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.;", "1P0000001")});
   EXPECT_EQ(r.back(), "S0000001G000000" + std::to_string(g.size()) + "D0000002P0000001" +
                           std::string(40, ' ') + "T0000001");
@@ -112,11 +112,11 @@ TEST_F(CadIgesTest, MillimetresAndEveryEntity) {
              intptr_t{0}, 1);
   const auto r = Records(Written());
   // All 26 parameters; the largest coordinate reaches 12 (the arc's top).
-  EXPECT_EQ(GlobalText(r),
+  EXPECT_EQ(global_text(r),
             "1H,,1H;,5Hm.igs,5Hm.igs,6HKESTRA,1H1,32,38,6,308,15,5Hm.igs,1.,2,2HMM,1,0.01,"
             "13H850101.010000,1.000000000E-04,12.0,,,11,0,13H850101.010000,;");
   // The layer is the level (column 33 to 40 of the first record); form and structure are 0.
-  const auto d = Section(r, 'D');
+  const auto d = section_records(r, 'D');
   ASSERT_EQ(d.size(), 8u);
   EXPECT_EQ(d[2],
             "     116       2       0       0       7       0       0        00000000D0000003");
@@ -130,7 +130,7 @@ TEST_F(CadIgesTest, MillimetresAndEveryEntity) {
             "     100       4       0       3       9       0       0        00000000D0000007");
   EXPECT_EQ(d[7],
             "     100       0       0       1       0                                D0000008");
-  const auto p = Section(r, 'P');
+  const auto p = section_records(r, 'P');
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[1], Rec("116,1.0,2.0,3.0;", "3P0000002"));
   // An arc: z of the centre, the centre, the start and the end point in the plane.
@@ -147,7 +147,7 @@ TEST_F(CadIgesTest, LongParameterDataGoesOnOverRecordsOfSixtyFourColumns) {
   Add(elements, s, code(ElementType::Point), Red, {1, 2, 3});
   const auto r = Records(Written());
   // The line's data starts at parameter record 2 and takes two of them.
-  const auto d = Section(r, 'D');
+  const auto d = section_records(r, 'D');
   ASSERT_EQ(d.size(), 6u);
   EXPECT_EQ(d[2],
             "     110       2       0       0       1       0       0        00000000D0000003");
@@ -155,7 +155,7 @@ TEST_F(CadIgesTest, LongParameterDataGoesOnOverRecordsOfSixtyFourColumns) {
             "     110       0       2       2       0                                D0000004");
   EXPECT_EQ(d[4],
             "     116       4       0       0       1       0       0        00000000D0000005");
-  const auto p = Section(r, 'P');
+  const auto p = section_records(r, 'P');
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[1], Rec("110,-123456.1235,-234567.1235,-345678.1235,-456789.1235,", "3P0000002"));
   EXPECT_EQ(p[2], Rec("-567890.1235,-678901.1235;", "3P0000003"));
@@ -218,31 +218,31 @@ TEST_F(CadIgesTest, TheRedLineReadsBackAsWrittenNowAndBefore) {
 
 // A directory entry's two records: type, parameter record, level and transformation in the
 // first, the form in the second.
-std::vector<std::string> Entry(int Type, int Parameter, int Matrix, int Level, int Form,
-                               int Sequence) {
+std::vector<std::string> directory_entry(int type, int parameter, int matrix, int level, int form,
+                                         int sequence) {
   char a[96], b[96];
-  std::snprintf(a, sizeof a, "%8d%8d%8d%8d%8d%8d%8d%8d00000000D%07d", Type, Parameter, 0, 1, Level,
-                0, Matrix, 0, Sequence);
-  std::snprintf(b, sizeof b, "%8d%8d%8d%8d%8d%32sD%07d", Type, 0, 2, 1, Form, "", Sequence + 1);
+  std::snprintf(a, sizeof a, "%8d%8d%8d%8d%8d%8d%8d%8d00000000D%07d", type, parameter, 0, 1, level,
+                0, matrix, 0, sequence);
+  std::snprintf(b, sizeof b, "%8d%8d%8d%8d%8d%32sD%07d", type, 0, 2, 1, form, "", sequence + 1);
   return {a, b};
 }
 
 // A parameter record of the entry at directory record Entry.
-std::string Parameters(const std::string& Data, int Entry, int Sequence) {
+std::string parameter_record(const std::string& data, int entry, int sequence) {
   char seq[24];
-  std::snprintf(seq, sizeof seq, "%dP%07d", Entry, Sequence);
-  return Rec(Data, seq);
+  std::snprintf(seq, sizeof seq, "%dP%07d", entry, sequence);
+  return Rec(data, seq);
 }
 
 // A file of directory entries and their parameter data, with a millimetre global section.
-std::string IgesFile(const std::vector<std::vector<std::string>>& Entries,
-                     const std::vector<std::string>& Data) {
+std::string iges_file(const std::vector<std::vector<std::string>>& entries,
+                      const std::vector<std::string>& data) {
   std::vector<std::string> r = {
       Rec("made by hand", "S0000001"),
       Rec("1H,,1H;,,,,,32,38,6,308,15,,1.,2,2HMM,1,0.01,,0.001,0.,,,11;", "G0000001")};
-  for (const auto& e : Entries) r.insert(r.end(), e.begin(), e.end());
-  for (size_t i = 0; i < Data.size(); ++i)
-    r.push_back(Parameters(Data[i], 2 * static_cast<int>(i) + 1, static_cast<int>(i) + 1));
+  for (const auto& e : entries) r.insert(r.end(), e.begin(), e.end());
+  for (size_t i = 0; i < data.size(); ++i)
+    r.push_back(parameter_record(data[i], 2 * static_cast<int>(i) + 1, static_cast<int>(i) + 1));
   return Join(r);
 }
 
@@ -252,7 +252,7 @@ TEST_F(CadIgesTest, TheLayerIsTheLevelOrInFilesFromBeforeTheFormNumber) {
   } cases[] = {{5, 0, 5}, {0, 5, 5}, {5, 1, 5}, {0, 0, 1}, {-3, 0, 1}, {255, 0, 254}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.form));
-    Read(IgesFile({Entry(110, 1, 0, c.level, c.form, 1)}, {"110,0.,0.,0.,1.,1.,0.;"}));
+    Read(iges_file({directory_entry(110, 1, 0, c.level, c.form, 1)}, {"110,0.,0.,0.,1.,1.,0.;"}));
     ASSERT_EQ(elements.Count(), 1);
     EXPECT_EQ(elements[0].Layer(), c.layer);
     EXPECT_TRUE(s.metric_machine);
@@ -272,15 +272,16 @@ TEST_F(CadIgesTest, AnArcOfLargeRadiusKeepsItsRadius) {
 }
 
 TEST_F(CadIgesTest, TransformationMatricesPlaceTheEntitiesThatReferToThem) {
-  Read(IgesFile(
+  Read(iges_file(
       {// 1: turned a quarter about z and moved to (100, 50)
-       Entry(124, 1, 0, 0, 0, 1), Entry(110, 2, 1, 3, 0, 3), Entry(100, 3, 1, 3, 0, 5),
+       directory_entry(124, 1, 0, 0, 0, 1), directory_entry(110, 2, 1, 3, 0, 3),
+       directory_entry(100, 3, 1, 3, 0, 5),
        // 7: turned over about x, then matrix 1: an arc seen from below
-       Entry(124, 4, 1, 0, 0, 7), Entry(100, 5, 7, 4, 0, 9),
+       directory_entry(124, 4, 1, 0, 0, 7), directory_entry(100, 5, 7, 4, 0, 9),
        // 11: turned a quarter about x: the arc stands in the XZ plane and comes as lines
-       Entry(124, 6, 0, 0, 0, 11), Entry(100, 7, 11, 5, 0, 13),
+       directory_entry(124, 6, 0, 0, 0, 11), directory_entry(100, 7, 11, 5, 0, 13),
        // 15: a matrix that refers to itself is applied once
-       Entry(124, 8, 15, 0, 0, 15), Entry(116, 9, 15, 6, 0, 17)},
+       directory_entry(124, 8, 15, 0, 0, 15), directory_entry(116, 9, 15, 6, 0, 17)},
       {"124,0.,-1.,0.,100.,1.,0.,0.,50.,0.,0.,1.,0.;", "110,0.,0.,0.,10.,0.,0.;",
        "100,0.,0.,0.,10.,0.,0.,10.;", "124,1.,0.,0.,0.,0.,-1.,0.,0.,0.,0.,-1.,0.;",
        "100,0.,0.,0.,10.,0.,0.,10.;", "124,1.,0.,0.,0.,0.,0.,-1.,0.,0.,1.,0.,0.;",
