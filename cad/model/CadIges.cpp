@@ -34,8 +34,7 @@ constexpr int32_t kIgesMatrix = 124;
 
 constexpr int32_t kDashedFont = 2;
 
-// IGES 5.3 unit flags.
-constexpr int32_t kUnitInch = 1;
+// IGES 5.3 unit flags the reader tells millimetres by (1 is inches).
 constexpr int32_t kUnitMillimetre = 2;
 constexpr int32_t kUnitNamed = 3;  // the unit name says which
 // Global section: data columns, the longest name written, the date written.
