@@ -257,6 +257,7 @@ void TMainForm::build_sheet_tab() {
   SheetWidth = edit(bar, "SheetWidth", 147, 13, 81, 22);
   Label4 = label(bar, "Label4", "Height:", 230, 13, 50, 22, right);
   SheetHeight = edit(bar, "SheetHeight", 283, 13, 83, 22);
+  SheetUnits = label(bar, "SheetUnits", "mm", 370, 13, 30, 22);
   Label16 = label(bar, "Label16", "Clearance Between:", 8, 40, 76, 34);
   Label16->setWordWrap(true);
   Label19 = label(bar, "Label19", "X:", 84, 47, 15, 22, right);
@@ -366,6 +367,7 @@ void TMainForm::FormCreate() {
       ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Density"), QString()),
       &density_ok);
   if (density_ok && density > 0) state.plate.density = density;
+  apply_units(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Units"), QString()));
   // Enter in a field that Calculate reads runs Calculate, as F2 does.
   for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,
                        SheetHeight, XClearenceEdit, YClearenceEdit})

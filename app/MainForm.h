@@ -51,6 +51,8 @@ class TMainForm : public QMainWindow {
   static constexpr TAlphaColor kCanvasBackground = 0xFF000000;
 
   QString app_data_path;  // user files folder, with a trailing separator
+  // The unit of the drawings and of every file the program writes (`Units` in Taperlay.ini).
+  bool metric_units = true;
 
   // Controls, by their names.
   QTabWidget* TabControl1 = nullptr;
@@ -87,6 +89,7 @@ class TMainForm : public QMainWindow {
          *Label19 = nullptr, *Label20 = nullptr;
   QLineEdit *SheetWidth = nullptr, *SheetHeight = nullptr, *XClearenceEdit = nullptr,
             *YClearenceEdit = nullptr;
+  QLabel* SheetUnits = nullptr;  // "mm" or "in" beside the sheet size
   QPushButton *SaveCADSheet = nullptr, *ZoomAllSheet = nullptr;
   QLabel* NestingLabel = nullptr;
   QComboBox* NestingMode = nullptr;         // "Rows" (today's grid) or "Best"
@@ -125,6 +128,9 @@ class TMainForm : public QMainWindow {
   void MenuCalculateClick();
   void SaveCADResultClick();
   void SaveCADSheetClick();
+  // Takes the `Units` value of Taperlay.ini: `inch` (also "in", "inches") for inches,
+  // anything else millimetres. Shown beside the sheet size and given to the CAD files.
+  void apply_units(const QString& units);
   void MenuOpenClick();
   void MenuSaveClick();
   void MenuPrintClick();

@@ -1,6 +1,7 @@
 // TMainForm: "Save Cad", the drawing of the Result or Sheet tab as a DXF, CDL or IGES file.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabWidget>
 #include <string>
 
@@ -61,6 +62,18 @@ void save_cad(TMainForm& form) {
 }
 
 }  // namespace
+
+void TMainForm::apply_units(const QString& units) {
+  const QString u = units.trimmed().toLower();
+  metric_units =
+      !(u == QLatin1String("inch") || u == QLatin1String("in") || u == QLatin1String("inches"));
+  SheetUnits->setText(metric_units ? QStringLiteral("mm") : QStringLiteral("in"));
+  // The files say their unit: DXF in a header, IGES in its global section.
+  for (TCadDraw* canvas : {CadDraw1, CadDraw2}) {
+    canvas->CadSettings().metric_machine = metric_units;
+    canvas->CadSettings().dxf_header = true;
+  }
+}
 
 void TMainForm::SaveCADResultClick() { save_cad(*this); }
 void TMainForm::SaveCADSheetClick() {

@@ -19,11 +19,12 @@ struct BestLayouts;
 // The program's two canvases, by the numbers the window and its commands use.
 enum class DrawingCanvas : int { Result = 1, Sheet = 2 };
 
-// Layers of the drawings.
-inline constexpr int32_t kPatternLayer = 1;
-inline constexpr int32_t kDimensionLayer = 2;
-inline constexpr int32_t kOverlapLayer = 3;
-inline constexpr int32_t kMarkLayer = 5;  // marks a cutting table can scribe: the roll lines
+// Layers of the drawings, as the CAD files carry them (a CAM program selects by layer).
+inline constexpr int32_t kPatternLayer = 1;    // what is cut: each pattern's closed outline
+inline constexpr int32_t kDimensionLayer = 2;  // dimensions and notes, never cut
+inline constexpr int32_t kOverlapLayer = 3;    // seam lines inside the overlap strips: marks
+inline constexpr int32_t kSheetLayer = 4;      // the sheet outlines
+inline constexpr int32_t kMarkLayer = 5;       // marks a cutting table can scribe: the roll lines
 
 struct DrawingColors {
   TAlphaColor pattern = 0, sheet_pattern = 0, dimension = 0, angle = 0, overlap = 0, marks = 0;
@@ -31,6 +32,14 @@ struct DrawingColors {
 
 // Patterns drawn per sheet layout at most; the counts are exact beyond it.
 inline constexpr int64_t kMaxPatternsDrawn = 5000;
+
+// Adds one pattern about its arcs' centre (cx, cy): the outline that is cut as one closed
+// chain on kPatternLayer (outer arc, straight edge, inner arc, straight edge; with an
+// overlap the arcs run on to the strips' edges, which close it) in `outline`, and with an
+// overlap the two seam lines on kOverlapLayer in `seam`. Nothing for a pattern without width.
+// `turn` turns the whole outline about (cx, cy) by that many degrees, counter-clockwise.
+void draw_pattern_outline(TCadDrawModel& canvas, const CalculationState& state, double cx,
+                          double cy, TAlphaColor outline, TAlphaColor seam, double turn = 0);
 
 // Replaces the canvas's elements with the dimensioned flat pattern of the solved `state`
 // and fills the state's pattern sizes. Returns false, with the reason in `message`, when

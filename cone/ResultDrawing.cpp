@@ -1,4 +1,4 @@
-// The result drawing: the flat pattern with its overlap edges and the dimensions Y, X and A.
+// The result drawing: the flat pattern's cut outline, its seam marks and the dimensions Y, X and A.
 #include <cmath>
 
 #include "cone/ConeSolver.h"
@@ -23,8 +23,7 @@ class ResultPen {
     canvas_.CadSettings().CurrentColor = color;
     canvas_.MakeLine(x1, y1, 0, x2, y2, 0);
   }
-  void arc(int32_t layer, TAlphaColor color, double start_angle, double end_angle,
-           double radius) {
+  void arc(int32_t layer, TAlphaColor color, double start_angle, double end_angle, double radius) {
     canvas_.CadSettings().current_layer = layer;
     canvas_.CadSettings().CurrentColor = color;
     canvas_.MakeArc(code(ElementView::Top), 0, 0, 0, radius, start_angle, end_angle);
@@ -99,23 +98,12 @@ bool build_result_drawing(TCadDrawModel& canvas, CalculationState& state,
   ResultPen pen(canvas, state);
   const double s = 90 - sector / 2, e = 90 + sector / 2;
   double x1 = R * cos_deg(s), y1 = R * sin_deg(s), x2 = r * cos_deg(s), y2 = r * sin_deg(s);
-
-  pen.arc(kPatternLayer, colors.pattern, s, e, R);
-  pen.arc(kPatternLayer, colors.pattern, s, e, r);
-  pen.layer(kPatternLayer);
-  pen.line(colors.pattern, x1, y1, x2, y2);
-  pen.line(colors.pattern, -x1, y1, -x2, y2);
-
+  draw_pattern_outline(canvas, state, 0, 0, colors.pattern, colors.overlap);
   if (state.overlap > 0) {
-    pen.layer(kOverlapLayer);
-    const TDPoint& po = state.outer_overlap_point;
-    const TDPoint& pi = state.inner_overlap_point;
-    pen.line(colors.overlap, po.x, po.y, pi.x, pi.y);
-    pen.line(colors.overlap, -po.x, po.y, -pi.x, pi.y);
-    x1 = po.x;
-    y1 = po.y;
-    x2 = pi.x;
-    y2 = pi.y;
+    x1 = state.outer_overlap_point.x;
+    y1 = state.outer_overlap_point.y;
+    x2 = state.inner_overlap_point.x;
+    y2 = state.inner_overlap_point.y;
   }
 
   const double ym = R - (R - y1) / 2;

@@ -1,5 +1,6 @@
 // The sheet drawing: the sheet as entered (left of the origin) and turned (right of it),
-// each filled with the grid of patterns that the nesting arithmetic lays out.
+// each filled with the grid of patterns that the nesting arithmetic lays out. The sheet
+// outlines stand on their own layer, the patterns' outlines on the cut layer.
 #include <algorithm>
 #include <cmath>
 
@@ -16,23 +17,17 @@ namespace {
 constexpr TAlphaColor kSheetFill = 0xFFF0F0F0;
 constexpr TAlphaColor kSheetLine = 0xFF0000FF;
 
-double cos_deg(double a) { return std::cos(a / kAppDegrees); }
-double sin_deg(double a) { return std::sin(a / kAppDegrees); }
-
 class SheetPen {
  public:
   SheetPen(TCadDrawModel& canvas, const CalculationState& state, const DrawingColors& colors)
       : canvas_(canvas), state_(state), colors_(colors) {}
 
-  void line(TAlphaColor color, double x1, double y1, double x2, double y2) {
-    canvas_.CadSettings().CurrentColor = color;
-    canvas_.MakeLine(x1, y1, 0, x2, y2, 0);
-  }
-
-  // The filled sheet and its four edges; the sheet's right edge stands at `right_edge`.
+  // The filled sheet and its four edges on the sheet layer; the sheet's right edge stands
+  // at `right_edge`.
   void sheet(double sheet_width, double sheet_height, double right_edge) {
     const double centre_x = right_edge <= 0 ? -sheet_width / 2 : sheet_width / 2;
     const double centre_y = sheet_height / 2;
+    canvas_.CadSettings().current_layer = kSheetLayer;
     canvas_.MakeRectangle(centre_x, centre_y, sheet_width, sheet_height, kSheetFill, kSheetLine);
     const double left = centre_x - sheet_width / 2, right = centre_x + sheet_width / 2;
     const double bottom = 0, top = sheet_height;
@@ -44,64 +39,29 @@ class SheetPen {
 
   // One pattern with its arcs' centre at (centre_x, centre_y).
   void pattern(double centre_x, double centre_y) {
-    const double r = state_.small_radius, R = state_.large_radius, sector = state_.flat_angle;
-    if (r >= R || sector < 1) return;
-    const double s = 90 - sector / 2, e = 90 + sector / 2;
-    arc(kPatternLayer, centre_x, centre_y, s, e, R);
-    arc(kOverlapLayer, centre_x, centre_y, s, e, r);
-    const double cs = cos_deg(s), ss = sin_deg(s);
-    const TAlphaColor c = colors_.sheet_pattern;
-    line(c, centre_x + r * cs, centre_y + r * ss, centre_x + R * cs, centre_y + R * ss);
-    line(c, centre_x - r * cs, centre_y + r * ss, centre_x - R * cs, centre_y + R * ss);
-    if (state_.overlap > 0) {
-      const TDPoint& po = state_.outer_overlap_point;
-      const TDPoint& pi = state_.inner_overlap_point;
-      const TAlphaColor o = colors_.overlap;
-      line(o, centre_x + po.x, centre_y + po.y, centre_x + pi.x, centre_y + pi.y);
-      line(o, centre_x - po.x, centre_y + po.y, centre_x - pi.x, centre_y + pi.y);
-    }
+    if (state_.flat_angle < 1) return;
+    draw_pattern_outline(canvas_, state_, centre_x, centre_y, colors_.sheet_pattern,
+                         colors_.overlap);
   }
 
   // One pattern turned by `turn` degrees about its arcs' centre (centre_x, centre_y): the
-  // same elements as pattern(), turned.
+  // same outline as pattern(), turned.
   void turned_pattern(double centre_x, double centre_y, double turn) {
-    const double r = state_.small_radius, R = state_.large_radius, sector = state_.flat_angle;
-    if (r >= R || sector < 1) return;
-    double s = 90 - sector / 2 + turn, e = 90 + sector / 2 + turn;
-    while (s >= 360) {
-      s -= 360;
-      e -= 360;
-    }
-    arc(kPatternLayer, centre_x, centre_y, s, e, R);
-    arc(kOverlapLayer, centre_x, centre_y, s, e, r);
-    const double q = turn / 90;
-    const bool quarter = q == std::nearbyint(q);
-    const int k = quarter ? static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4)) : 0;
-    const double c = quarter ? (k == 0 ? 1 : k == 2 ? -1 : 0) : cos_deg(turn);
-    const double sn = quarter ? (k == 1 ? 1 : k == 3 ? -1 : 0) : sin_deg(turn);
-    auto turned_line = [&](TAlphaColor color, double x1, double y1, double x2, double y2) {
-      line(color, centre_x + x1 * c - y1 * sn, centre_y + x1 * sn + y1 * c,
-           centre_x + x2 * c - y2 * sn, centre_y + x2 * sn + y2 * c);
-    };
-    const double s0 = 90 - sector / 2, cs = cos_deg(s0), ss = sin_deg(s0);
-    turned_line(colors_.sheet_pattern, r * cs, r * ss, R * cs, R * ss);
-    turned_line(colors_.sheet_pattern, -r * cs, r * ss, -R * cs, R * ss);
-    if (state_.overlap > 0) {
-      const TDPoint& po = state_.outer_overlap_point;
-      const TDPoint& pi = state_.inner_overlap_point;
-      turned_line(colors_.overlap, po.x, po.y, pi.x, pi.y);
-      turned_line(colors_.overlap, -po.x, po.y, -pi.x, pi.y);
-    }
+    if (state_.flat_angle < 1) return;
+    draw_pattern_outline(canvas_, state_, centre_x, centre_y, colors_.sheet_pattern,
+                         colors_.overlap, turn);
   }
 
-  void text(double x, double y, const std::string& s) { canvas_.MakeText(x, y, s); }
+  // A note on the drawing (not part of what is cut).
+  void text(double x, double y, const std::string& s) {
+    canvas_.CadSettings().current_layer = kDimensionLayer;
+    canvas_.MakeText(x, y, s);
+  }
 
  private:
-  void arc(int32_t layer, double centre_x, double centre_y, double start, double end,
-           double radius) {
-    canvas_.CadSettings().current_layer = layer;
-    canvas_.CadSettings().CurrentColor = colors_.sheet_pattern;
-    canvas_.MakeArc(code(ElementView::Top), centre_x, centre_y, 0, radius, start, end);
+  void line(TAlphaColor color, double x1, double y1, double x2, double y2) {
+    canvas_.CadSettings().CurrentColor = color;
+    canvas_.MakeLine(x1, y1, 0, x2, y2, 0);
   }
 
   TCadDrawModel& canvas_;
@@ -156,9 +116,9 @@ LayoutCount lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc
 
 // The best layout of one sheet, drawn as the grid is: the sheet, then its patterns.
 LayoutCount lay_out_best_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& calc,
-                           const nesting::SheetLayout& layout, double sheet_width,
-                           double sheet_height, double right_edge,
-                           std::vector<std::string>& messages) {
+                               const nesting::SheetLayout& layout, double sheet_width,
+                               double sheet_height, double right_edge,
+                               std::vector<std::string>& messages) {
   const PatternGeometry g = pattern_geometry(state);
   const SheetPlan plan = plan_sheet(g, sheet_width, sheet_height, nesting_layout_width(g),
                                     nesting_check_height(g), calc);

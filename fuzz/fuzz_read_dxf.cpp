@@ -2,6 +2,7 @@
 // what was read is written and read back as as many elements.
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "cad/model/CadFiles.h"
 #include "fuzz/FuzzInput.h"
@@ -11,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istream in(&bytes);
   TElements elements;
   TSettings settings;
-  if (!ReadDxf(in, elements, settings, TAlphaColors::Black)) std::abort();
+  // Inserts that nest too deep or make too much refuse a file with a reason; nothing else may.
+  std::string why;
+  if (!ReadDxf(in, elements, settings, TAlphaColors::Black, &why) && why.empty()) std::abort();
   CheckElements(elements);
 
   std::stringstream file;

@@ -135,7 +135,10 @@ class TSettings {
   std::ifstream cdlinfile;
   bool merge_cad = false;
   bool abort2 = false;
-  bool metric_machine = false;
+  bool metric_machine = false;  // the files' unit: millimetres, else inches
+  // DXF files start with a HEADER section (version, units, extents); without it they hold
+  // the entities alone.
+  bool dxf_header = false;
 
   // ---- print ----
   bool print_on = false;  // set while a page is painted

@@ -20,16 +20,26 @@
 // enter through AddElement; the extents are recomputed at the end. Background is the
 // canvas's background colour, which decides how DXF and CDL colour 0 (and CDL 15) read.
 
-// ---- DXF (AutoCAD Drawing Exchange Format, ASCII), entities only ----
-// Points, lines, arcs and circles; the file name is kept in cdl_filename.
+// ---- DXF (AutoCAD Drawing Exchange Format, ASCII) ----
+// Points, lines, arcs and circles in an ENTITIES section; the file name is kept in
+// cdl_filename. With dxf_header set, a HEADER section comes first: $ACADVER AC1009,
+// $INSUNITS 4 (millimetres, metric_machine) or 1 (inches), $EXTMIN and $EXTMAX of what is
+// written (0, 0, 0 when nothing is).
 bool WriteDxf(const std::string& FileName, const TElements& Elements, TSettings& Settings,
               std::string* Error = nullptr);
 bool WriteDxf(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
-// LINE, ARC, CIRCLE, POINT and POLYLINE (VERTEX, SEQEND) entities wherever they stand.
-// Clears the elements first unless merge_cad is set.
+// The entities of model space: LINE, ARC, CIRCLE, POINT, POLYLINE (VERTEX, SEQEND) and
+// LWPOLYLINE (segments with a bulge as arcs), and INSERT: the block's entities moved, scaled
+// and turned as the insert says (arrays too; blocks in blocks to 16 deep; entities on layer
+// "0" and of colour BYBLOCK take the insert's). Paper space (group 67 = 1), tables and
+// objects are passed over; $INSUNITS 4 or 1 in the header sets or clears metric_machine.
+// Clears the elements first unless merge_cad is set. False, with the reason in Error, when
+// the input fails or the inserts go too deep or make more than a million elements (what
+// was read stays); when the file gave no element, Error says what it held instead.
 bool ReadDxf(const std::string& FileName, TElements& Elements, TSettings& Settings,
              TAlphaColor Background, std::string* Error = nullptr);
-bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background);
+bool ReadDxf(std::istream& In, TElements& Elements, TSettings& Settings, TAlphaColor Background,
+             std::string* Error = nullptr);
 
 // Colour under group code 62 for a LineColor, and the colour read for a code.
 int32_t DxfColorCode(TAlphaColor Color);
@@ -52,14 +62,19 @@ TAlphaColor CdlColor(int32_t Index, TAlphaColor Background);
 
 // ---- IGES 5.3, fixed 80-column ASCII form ----
 // Points (116), lines (110) and arcs (100); circles go as full arcs. The start record
-// holds cdl_filename, which the file overload sets to FileName first; the units are
-// millimetres when metric_machine is set, else inches.
+// holds cdl_filename, which the file overload sets to FileName first; the global section
+// has all 26 parameters, its unit millimetres (2, "2HMM") when metric_machine is set, else
+// inches (1, "4HINCH"). A directory entry carries the layer as its level, form 0 and
+// structure 0.
 bool WriteIges(const std::string& FileName, const TElements& Elements, TSettings& Settings,
                std::string* Error = nullptr);
 bool WriteIges(std::ostream& Out, const TElements& Elements, const TSettings& Settings);
 // Points, lines and arcs; each directory entry finds its parameter data through its
-// parameter pointer. Clears the elements first unless merge_cad is set; sets
-// metric_machine when the file names millimetres ("2HMM").
+// parameter pointer, and an entry's transformation matrix (124, chains of them too) is
+// applied to it (an arc that it turns out of the XY plane, or makes an ellipse, comes as
+// lines along it). The layer is the level, or for a level of 0 the form number (files
+// written before the level was used). Clears the elements first unless merge_cad is set;
+// sets metric_machine when the global section names millimetres.
 bool ReadIges(const std::string& FileName, TElements& Elements, TSettings& Settings,
               std::string* Error = nullptr);
 bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings);

@@ -7,7 +7,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ class CalculateDrawTest : public ::testing::Test {
     MessageCatcher catcher;
     form->CalcButton->click();
     return catcher.texts;
+  }
+
+  // One per pattern on the sheet: the outer arc of its cut outline.
+  bool is_outer_arc(const TElement& e) const {
+    return e.Type() == ElementType::Arc && e.Layer() == kPatternLayer &&
+           std::fabs(e.Coord(4) - form->state.large_radius) < 1e-9;
   }
 
   std::unique_ptr<TMainForm> form;
@@ -98,7 +106,9 @@ TEST_F(CalculateDrawTest, ThePatternIsDrawnOnItsLayersWithLinetype21) {
   // The outer arc is the pattern's first element, centred on the origin.
   EXPECT_EQ(els[0].Etype(), code(ElementType::Arc));
   EXPECT_NEAR(els[0].Coord(4), form->state.large_radius, 1e-9);
-  EXPECT_NEAR(els[0].Coord(5), 90 - form->state.flat_angle / 2, 1e-9);
+  // With an overlap it runs on to the strip's edge, which ends at the overlap corner.
+  const TDPoint& corner = form->state.outer_overlap_point;
+  EXPECT_NEAR(els[0].Coord(5), std::atan2(corner.y, corner.x) * 180 / std::numbers::pi, 1e-4);
   // With an overlap the labels show the overlapped sizes.
   EXPECT_EQ(form->WidthX->text(), form->format_number(form->state.overlap_width));
   EXPECT_EQ(form->HeightY->text(), form->format_number(form->state.overlap_height));
@@ -123,14 +133,14 @@ TEST_F(CalculateDrawTest, SheetsAreDrawnAsEnteredAndTurned) {
   int rectangles = 0, outer_arcs = 0;
   for (int i = 0; i < els.Count(); ++i) {
     if (els[i].Type() == ElementType::Rectangle) ++rectangles;
-    if (els[i].Type() == ElementType::Arc && els[i].Layer() == 1) ++outer_arcs;
+    if (is_outer_arc(els[i])) ++outer_arcs;
   }
   EXPECT_EQ(rectangles, 2);
   EXPECT_EQ(outer_arcs, form->state.count_upright + form->state.count_turned);
   // Every outer arc lies within its sheet.
   for (int i = 0; i < els.Count(); ++i) {
     const TElement& e = els[i];
-    if (e.Type() != ElementType::Arc || e.Layer() != 1) continue;
+    if (!is_outer_arc(e)) continue;
     const double cx = e.Coord(1), cy = e.Coord(2);
     EXPECT_LE(cy + e.Coord(4), cx < 0 ? 600 + 1e-9 : 1000 + 1e-9);
   }
@@ -144,7 +154,7 @@ TEST_F(CalculateDrawTest, HugeSheetsAreCountedButDrawnOnlyUpToTheLimit) {
   int outer_arcs = 0;
   bool told = false;
   for (int i = 0; i < els.Count(); ++i) {
-    if (els[i].Type() == ElementType::Arc && els[i].Layer() == 1) ++outer_arcs;
+    if (is_outer_arc(els[i])) ++outer_arcs;
     if (els[i].Type() == ElementType::Text && els[i].text().find("Drawing shows") == 0) told = true;
   }
   EXPECT_EQ(outer_arcs, kMaxPatternsDrawn);

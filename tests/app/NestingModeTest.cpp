@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "app/MainForm.h"
@@ -44,11 +45,14 @@ class NestingModeTest : public ::testing::Test {
     form->YClearenceEdit->setText(yc);
   }
 
+  // Outer arcs: each cut outline on the pattern layer holds an outer and an inner arc.
   int outer_arcs() const {
     int n = 0;
     const TElements& els = form->CadDraw2->Elements();
     for (int i = 0; i < els.Count(); ++i)
-      if (els[i].Type() == ElementType::Arc && els[i].Layer() == kPatternLayer) ++n;
+      if (els[i].Type() == ElementType::Arc && els[i].Layer() == kPatternLayer &&
+          std::fabs(els[i].Coord(4) - form->state.large_radius) < 1e-9)
+        ++n;
     return n;
   }
 

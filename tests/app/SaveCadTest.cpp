@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,7 +28,11 @@ QByteArray read_all(const QString& path) {
 
 class SaveCadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open_window(); }
+
+  // A new window (which reads Taperlay.ini) with the A 100 / B 60 / H 30 cone calculated on
+  // a 1000 x 2000 sheet.
+  void open_window() {
     test_app();
     form = std::make_unique<TMainForm>();
     form->show();
@@ -139,6 +144,45 @@ TEST_F(SaveCadTest, TheSheetIsSavedWhole) {
   ASSERT_TRUE(ReadCdl(QFile::encodeName(file).toStdString(), back, s, 0));
   EXPECT_GT(back.Count(), 0);
   EXPECT_EQ(back.Count(), writable(form->CadDraw2, false));
+}
+
+TEST_F(SaveCadTest, TheUnitsOfTaperlayIniAreShownAndWrittenIntoTheFiles) {
+  const QString ini = form->app_data_path + QStringLiteral("Taperlay.ini");
+  const struct {
+    const char* ini;  // nullptr: no settings file
+    const char* label;
+    const char* iges_units;
+    const char* dxf_units;
+  } cases[] = {{nullptr, "mm", ",2,2HMM,", "4"},
+               {"[Taperlay]\r\nUnits=inch\r\n", "in", ",1,4HINCH,", "1"},
+               {"[taperlay]\r\nunits = Inch\r\n", "in", ",1,4HINCH,", "1"},
+               {"[Taperlay]\r\nUnits=mm\r\n", "mm", ",2,2HMM,", "4"},
+               {"[Taperlay]\r\nUnits=furlongs\r\n", "mm", ",2,2HMM,", "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini ? c.ini : "no Taperlay.ini");
+    QFile::remove(ini);
+    if (c.ini) {
+      QFile f(ini);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.ini);
+    }
+    open_window();
+    EXPECT_EQ(form->SheetUnits->text(), QString::fromLatin1(c.label));
+    for (int tab : {1, 2}) {
+      const QString file = scratch(QStringLiteral("units%1.igs").arg(tab));
+      save(tab, file);
+      // The global section's unit flag and name.
+      const QByteArray bytes = read_all(file);
+      EXPECT_TRUE(bytes.contains(c.iges_units)) << bytes.left(250).toStdString();
+      // The DXF header's unit: 4 millimetres, 1 inches.
+      const QString dxf = scratch(QStringLiteral("units%1.dxf").arg(tab));
+      save(tab, dxf);
+      const QByteArray units = QByteArray("  9\r\n$INSUNITS\r\n 70\r\n") + c.dxf_units + "\r\n";
+      EXPECT_TRUE(read_all(dxf).startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"));
+      EXPECT_TRUE(read_all(dxf).contains(units)) << read_all(dxf).left(200).toStdString();
+    }
+  }
+  QFile::remove(ini);
 }
 
 TEST_F(SaveCadTest, ACancelledDialogChangesNothing) {

@@ -251,7 +251,9 @@ TEST(BestSheetDrawing, DrawsEveryPlacedPatternTurnedAsPlaced) {
   int rectangles = 0, overlap_lines = 0;
   const TElements& els = canvas.Elements();
   for (int i = 0; i < els.Count(); ++i) {
-    if (els[i].Type() == ElementType::Arc && els[i].Layer() == kPatternLayer)
+    // Each cut outline holds its outer and its inner arc; the outer one comes first.
+    if (els[i].Type() == ElementType::Arc && els[i].Layer() == kPatternLayer &&
+        std::fabs(els[i].Coord(4) - st.large_radius) < 1e-9)
       outer.push_back(&els[i]);
     if (els[i].Type() == ElementType::Rectangle) ++rectangles;
     if (els[i].Type() == ElementType::Line &&
@@ -270,8 +272,9 @@ TEST(BestSheetDrawing, DrawsEveryPlacedPatternTurnedAsPlaced) {
       EXPECT_NEAR(e.Coord(1), left + p.x, 1e-9);
       EXPECT_NEAR(e.Coord(2), p.y, 1e-9);
       EXPECT_NEAR(e.Coord(4), st.large_radius, 1e-9);
-      EXPECT_NEAR(std::remainder(e.Coord(5) - (90 - st.flat_angle / 2 + p.turn), 360.0), 0, 1e-9);
-      EXPECT_NEAR(e.Coord(6) - e.Coord(5), st.flat_angle, 1e-9);
+      // Symmetric about the pattern's turned axis; with the overlap it runs on to the strips.
+      EXPECT_NEAR(std::remainder((e.Coord(5) + e.Coord(6)) / 2 - (90 + p.turn), 360.0), 0, 1e-9);
+      EXPECT_GE(e.Coord(6) - e.Coord(5), st.flat_angle);
     }
   }
 }

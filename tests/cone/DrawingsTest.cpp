@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -67,26 +70,22 @@ bool strictly_inside(const Pattern& p, double x, double y) {
   return std::fabs(off) < half - kTolerance / d;
 }
 
-// Every pattern on the canvas, from its outer arc (layer 1) and inner arc (layer 3).
+// Every pattern on the canvas, from the outer (larger) and inner arc of its cut outline.
 std::vector<Pattern> patterns(const TElements& els) {
-  std::map<std::pair<double, double>, Pattern> by_centre;
+  std::map<std::pair<double, double>, std::vector<const TElement*>> by_centre;
   for (int i = 0; i < els.Count(); ++i) {
     const TElement& e = els[i];
-    if (e.Type() != ElementType::Arc || e.Layer() != kPatternLayer) continue;
-    by_centre[{e.Coord(1), e.Coord(2)}] =
-        Pattern{e.Coord(1), e.Coord(2), 0, e.Coord(4), e.Coord(5), e.Coord(6)};
-  }
-  for (int i = 0; i < els.Count(); ++i) {
-    const TElement& e = els[i];
-    if (e.Type() != ElementType::Arc || e.Layer() != kOverlapLayer) continue;
-    auto it = by_centre.find({e.Coord(1), e.Coord(2)});
-    EXPECT_NE(it, by_centre.end()) << "inner arc without its outer arc";
-    if (it != by_centre.end()) it->second.r = e.Coord(4);
+    if (e.Type() == ElementType::Arc && e.Layer() == kPatternLayer)
+      by_centre[{e.Coord(1), e.Coord(2)}].push_back(&e);
   }
   std::vector<Pattern> out;
-  for (const auto& [centre, p] : by_centre) {
-    EXPECT_GT(p.r, 0) << "outer arc without its inner arc";
-    out.push_back(p);
+  for (const auto& [centre, arcs] : by_centre) {
+    EXPECT_EQ(arcs.size(), 2u) << "a pattern has an outer and an inner arc";
+    if (arcs.size() != 2) continue;
+    const TElement& outer = *arcs[arcs[0]->Coord(4) > arcs[1]->Coord(4) ? 0 : 1];
+    const TElement& inner = *arcs[arcs[0]->Coord(4) > arcs[1]->Coord(4) ? 1 : 0];
+    out.push_back(Pattern{centre.first, centre.second, inner.Coord(4), outer.Coord(4),
+                          outer.Coord(5), outer.Coord(6)});
   }
   return out;
 }
@@ -161,6 +160,131 @@ TEST(SheetDrawing, NestedPatternsFillAGridInsideTheirSheetWithoutOverlapping) {
       }
       EXPECT_EQ(outside, 0);
       EXPECT_EQ(overlapping, 0);
+    }
+  }
+}
+
+// A value as the CAD files carry it: four decimals.
+double in_file(double v) { return std::round(v * 1E4) / 1E4; }
+
+// The end points of a line or arc element as a file with four decimals gives them back.
+std::array<std::pair<double, double>, 2> file_ends(const TElement& e) {
+  if (e.Type() == ElementType::Line)
+    return {
+        {{in_file(e.Coord(1)), in_file(e.Coord(2))}, {in_file(e.Coord(4)), in_file(e.Coord(5))}}};
+  const double cx = in_file(e.Coord(1)), cy = in_file(e.Coord(2)), r = in_file(e.Coord(4));
+  const double a = rad(in_file(e.Coord(5))), b = rad(in_file(e.Coord(6)));
+  return {
+      {{cx + r * std::cos(a), cy + r * std::sin(a)}, {cx + r * std::cos(b), cy + r * std::sin(b)}}};
+}
+
+// The closed outlines that the lines and arcs of a layer form, as a CAM program joins them:
+// every end point must meet exactly one other within 0.001 (else `open_ends` counts it);
+// returns the number of chains so joined.
+int closed_outlines(const TElements& els, int32_t layer, int& open_ends) {
+  struct End {
+    double x, y;
+    int element;
+  };
+  std::vector<End> ends;
+  std::vector<int> chain;
+  for (int i = 0; i < els.Count(); ++i) {
+    const TElement& e = els[i];
+    if (e.Layer() != layer || (e.Type() != ElementType::Line && e.Type() != ElementType::Arc))
+      continue;
+    const int k = static_cast<int>(chain.size());
+    chain.push_back(k);
+    for (const auto& [x, y] : file_ends(e)) ends.push_back({x, y, k});
+  }
+  const std::function<int(int)> root = [&](int k) {
+    return chain[k] == k ? k : chain[k] = root(chain[k]);
+  };
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+  open_ends = 0;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    int met = 0;
+    for (size_t j = i; j-- > 0 && ends[i].x - ends[j].x <= 1E-3;)
+      met += std::hypot(ends[i].x - ends[j].x, ends[i].y - ends[j].y) <= 1E-3;
+    for (size_t j = i + 1; j < ends.size() && ends[j].x - ends[i].x <= 1E-3; ++j)
+      if (std::hypot(ends[i].x - ends[j].x, ends[i].y - ends[j].y) <= 1E-3) {
+        ++met;
+        chain[root(ends[i].element)] = root(ends[j].element);
+      }
+    open_ends += met != 1;
+  }
+  std::set<int> roots;
+  for (int k = 0; k < static_cast<int>(chain.size()); ++k) roots.insert(root(k));
+  return static_cast<int>(roots.size());
+}
+
+TEST(Drawings, EveryPatternIsOneClosedOutlineOnTheCutLayerAndTheRestOnItsOwnLayers) {
+  const struct {
+    const char* name;
+    ConeInput cone;
+  } cases[] = {
+      {"overlap, over a half circle", {100, 60, 30, 0, 0, 4, false, 0, 0, 1000, 2000}},
+      {"no overlap", {100, 60, 30, 0, 0, 0, false, 5, 5, 1000, 2000}},
+      // (without clearances half cones touch their neighbours corner to corner)
+      {"half cone with overlap", {100, 60, 30, 0, 0, 6, true, 2, 2, 1000, 2000}},
+      {"large radius: angles carried to four decimals would open the corners",
+       {500, 490, 500, 0, 0, 10, false, 0, 0, 3000, 2000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalculationState st = cone_test::solved(c.cone);
+    cone_test::ModelCanvas result, sheet;
+    // Whatever the canvases were last set to draw on.
+    result.CadSettings().current_layer = sheet.CadSettings().current_layer = 7;
+    std::string message;
+    ASSERT_TRUE(build_result_drawing(result, st, cone_test::window_colors(), message)) << message;
+    TCadCalc calc;
+    std::vector<std::string> messages;
+    build_sheet_drawing(sheet, st, cone_test::window_colors(), calc, messages);
+    const int64_t on_sheet = std::min(st.count_upright, kMaxPatternsDrawn) +
+                             std::min(st.count_turned, kMaxPatternsDrawn);
+    ASSERT_GT(on_sheet, 0);
+    const int seams_each = c.cone.overlap > 0 ? 2 : 0;
+
+    for (const auto& [what, canvas, patterns_drawn] :
+         {std::tuple{"result", &result, int64_t{1}}, {"sheet", &sheet, on_sheet}}) {
+      SCOPED_TRACE(what);
+      const TElements& els = canvas->Elements();
+      int open_ends = 0;
+      EXPECT_EQ(closed_outlines(els, kPatternLayer, open_ends), patterns_drawn);
+      EXPECT_EQ(open_ends, 0);
+      std::map<int32_t, int> lines, others;
+      for (int i = 0; i < els.Count(); ++i) {
+        const TElement& e = els[i];
+        (e.Type() == ElementType::Line ? lines : others)[e.Layer()]++;
+        if (e.Layer() == kOverlapLayer) {
+          // Seam lines, red as the overlap edges were: radial, from the inner to the outer arc.
+          EXPECT_EQ(e.Type(), ElementType::Line);
+          EXPECT_EQ(e.LineColor(), cone_test::window_colors().overlap);
+        }
+        EXPECT_TRUE(e.Layer() >= kPatternLayer && e.Layer() <= kSheetLayer) << e.Layer();
+      }
+      EXPECT_EQ(lines[kOverlapLayer], seams_each * patterns_drawn);
+      EXPECT_EQ(others[kOverlapLayer], 0);
+      // Four edges and the filled rectangle for each sheet, nothing else.
+      EXPECT_EQ(lines[kSheetLayer], canvas == &sheet ? 8 : 0);
+      EXPECT_EQ(others[kSheetLayer], canvas == &sheet ? 2 : 0);
+    }
+    // With an overlap the outline's straight edges are the strips' edges (their ends moved
+    // into the pattern by at most the ten-thousandth of a degree the arcs' angles keep).
+    if (c.cone.overlap > 0) {
+      const TElements& els = result.Elements();
+      const double near = 1E-9 + 2E-6 * st.large_radius;
+      int strip_edges = 0;
+      for (int i = 0; i < els.Count(); ++i) {
+        const TElement& e = els[i];
+        if (e.Layer() != kPatternLayer || e.Type() != ElementType::Line) continue;
+        const TDPoint& po = st.outer_overlap_point;
+        const TDPoint& pi = st.inner_overlap_point;
+        const double side = e.Coord(1) < 0 ? -1 : 1;
+        strip_edges += std::hypot(e.Coord(1) - side * po.x, e.Coord(2) - po.y) < near &&
+                       std::hypot(e.Coord(4) - side * pi.x, e.Coord(5) - pi.y) < near;
+      }
+      EXPECT_EQ(strip_edges, 2);
     }
   }
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""DXF files that ezdxf writes (R12 and R2000) read into the expected elements.
+"""DXF files that ezdxf writes (R12, R2000 and R2010) read into the expected elements: lines, arcs,
+circles, points, old polylines, and from R2000 on light polylines with bulges, block inserts
+(nested, scaled, turned, mirrored, non-uniformly scaled) and paper space, which is not read.
 
 Usage: ezdxf_files_read.py <taperlay_cad_dump> <work folder>
 Exits 77 (skipped) when ezdxf is not installed.
@@ -88,20 +90,104 @@ def build(version, path):
             e = msp.add_polyline3d(vertices, close=closed, dxfattribs=attribs)
         else:
             e = msp.add_polyline2d(vertices, close=closed, dxfattribs=attribs)
-        # Each segment takes the colour and layer of the VERTEX that ends it, the closing
-        # one those of the SEQEND.
-        v = list(e.vertices)
-        ends = [(v[i - 1].dxf.location, v[i].dxf.location, v[i]) for i in range(1, len(v))]
+        # Each segment takes the colour and layer of the polyline.
+        v = [vertex.dxf.location for vertex in e.vertices]
+        segments = [(v[i - 1], v[i]) for i in range(1, len(v))]
         if closed:
-            ends.append((v[-1].dxf.location, v[0].dxf.location, e.seqend))
-        for a, b, owner in ends:
-            line(owner, a, b)
+            segments.append((v[-1], v[0]))
+        for a, b in segments:
+            line(e, a, b)
 
     if version != "R12":
-        # Lightweight polylines are not read.
-        msp.add_lwpolyline([(30, 30), (40, 30), (40, 40)], close=True)
+        # A light polyline: a straight segment, a half circle, a clockwise quarter, closed; at
+        # an elevation.
+        e = msp.add_lwpolyline([(30, 30, 0), (40, 30, 1), (40, 40, -0.41421356237), (30, 40, 0)],
+                               format="xyb", close=True, dxfattribs={"layer": "9", "color": 6,
+                                                                     "elevation": 2.5})
+        want.extend(expected(e, Inherited(9, COLOURS[6])))
+        blocks(doc, msp, want)
+        # Paper space is not read.
+        doc.layouts.get("Layout1").add_line((0, 0), (100, 100), dxfattribs={"layer": "3"})
     doc.saveas(path)
     return want
+
+
+class Inherited:
+    """The layer and colour an insert hands to its block's entities on layer 0 and BYBLOCK."""
+
+    def __init__(self, layer_number, colour_value):
+        self.layer = layer_number
+        self.colour = colour_value
+
+
+def own(e, parent):
+    name = e.dxf.get("layer", "0")
+    layer_number = parent.layer if parent and name == "0" else layer(e)
+    c = e.dxf.get("color", 256)
+    colour_value = parent.colour if parent and c == 0 else colour(e)
+    return Inherited(layer_number, colour_value)
+
+
+def expected(e, attrs):
+    """The elements our reader makes of an entity placed in the world (virtual or not)."""
+    kind = e.dxftype()
+    if kind == "LINE":
+        return [(LINE, attrs.colour, attrs.layer, 1, 1, list(e.dxf.start) + list(e.dxf.end))]
+    if kind == "POINT":
+        return [(POINT, attrs.colour, attrs.layer, 0, 1, list(e.dxf.location) + [0, 0, 0])]
+    if kind in ("ARC", "CIRCLE"):
+        ocs = e.ocs()
+        centre = ocs.to_wcs(e.dxf.center)
+        start, end = (e.dxf.start_angle, e.dxf.end_angle) if kind == "ARC" else (0, 0)
+        n = e.dxf.extrusion
+        if math.isclose(n[2], -1, abs_tol=1e-9):
+            # Seen from below: the angles run the other way in the world.
+            start, end = 180 - end, 180 - start
+        start, end = normalise(start), normalise(end)
+        if math.isclose(start, end, abs_tol=1e-4):
+            start, end = 0, 360
+        return [(ARC, attrs.colour, attrs.layer, 1, 1, [centre[0], centre[1], centre[2],
+                                                        e.dxf.radius, start, end])]
+    if kind == "LWPOLYLINE":
+        out = []
+        for part in e.virtual_entities():
+            out.extend(expected(part, attrs))
+        return out
+    if kind == "ELLIPSE":
+        # Lines along it: checked by their ends lying on the ellipse.
+        return [("ELLIPSE", attrs.colour, attrs.layer, e)]
+    return []
+
+
+def inserted(insert, parent, want):
+    attrs = own(insert, parent)
+    for e in insert.virtual_entities():
+        if e.dxftype() == "INSERT":
+            inserted(e, attrs, want)
+        else:
+            want.extend(expected(e, own(e, attrs)))
+
+
+def blocks(doc, msp, want):
+    bolt = doc.blocks.new("BOLT", base_point=(1, 1))
+    bolt.add_circle((1, 1), 0.5, dxfattribs={"layer": "0", "color": 0})
+    bolt.add_line((0, 1), (2, 1), dxfattribs={"layer": "11", "color": 1})
+    bolt.add_arc((1, 1), 0.8, 10, 80, dxfattribs={"layer": "0", "color": 5})
+    plate = doc.blocks.new("PLATE")
+    plate.add_line((0, 0), (20, 0), dxfattribs={"layer": "0"})
+    plate.add_blockref("BOLT", (5, 5), dxfattribs={"rotation": 45, "xscale": 2, "yscale": 2,
+                                                   "color": 0})
+    plate.add_blockref("BOLT", (15, 5), dxfattribs={"xscale": -1, "layer": "0"})
+    plate.add_point((10, 10), dxfattribs={"color": 0})
+    for point, attribs in [
+        ((100, 50), {"layer": "12", "color": 2, "rotation": 30, "xscale": 1.5, "yscale": 1.5,
+                     "zscale": 1.5}),
+        ((200, 50), {"layer": "13", "color": 3, "rotation": 90}),
+    ]:
+        inserted(msp.add_blockref("PLATE", point, dxfattribs=attribs), None, want)
+    # Scaled unevenly the bolt's circle is an ellipse: lines along it.
+    inserted(msp.add_blockref("BOLT", (300, 0), dxfattribs={"xscale": 3, "yscale": 1,
+                                                            "layer": "14"}), None, want)
 
 
 def read(dump, path):
@@ -117,14 +203,53 @@ def read(dump, path):
     return got
 
 
+def on_ellipse(ellipse, x, y):
+    """Whether (x, y) lies on the ellipse, within a ten-thousandth of its major axis."""
+    centre = ellipse.dxf.center
+    major = ellipse.dxf.major_axis
+    a = math.hypot(major[0], major[1])
+    b = a * ellipse.dxf.ratio
+    turn = math.atan2(major[1], major[0])
+    dx, dy = x - centre[0], y - centre[1]
+    u = dx * math.cos(turn) + dy * math.sin(turn)
+    v = -dx * math.sin(turn) + dy * math.cos(turn)
+    return abs(math.hypot(u / a, v / b) - 1) < 2e-4
+
+
+def same_angle(a, b):
+    return abs(math.remainder(a - b, 360)) < 1e-6
+
+
 def compare(name, got, want):
     problems = []
-    if len(got) != len(want):
-        problems.append(f"{len(got)} elements read, {len(want)} expected")
-    for i, (g, w) in enumerate(zip(got, want)):
-        same = g[:5] == w[:5] and all(math.isclose(a, b, abs_tol=1e-9) for a, b in zip(g[5], w[5]))
+    i = 0
+    for w in want:
+        if w[0] == "ELLIPSE":
+            ellipse = w[3]
+            n = 0
+            while i < len(got) and got[i][0] == LINE and got[i][1:3] == w[1:3] and all(
+                    on_ellipse(ellipse, *p) for p in (got[i][5][0:2], got[i][5][3:5])):
+                i += 1
+                n += 1
+            if n < 8:
+                problems.append(f"element {i}: {n} lines along the ellipse {ellipse.dxf.center}")
+            continue
+        if i >= len(got):
+            problems.append(f"element {i} missing: expected {w}")
+            continue
+        g = got[i]
+        i += 1
+        same = g[:5] == w[:5] and len(g[5]) == len(w[5])
+        if same and g[0] == ARC:
+            same = all(math.isclose(a, b, abs_tol=1e-6) for a, b in zip(g[5][:4], w[5][:4]))
+            same = same and (w[5][4:] == [0, 360] and g[5][4:] == [0, 360] or
+                             same_angle(g[5][4], w[5][4]) and same_angle(g[5][5], w[5][5]))
+        elif same:
+            same = all(math.isclose(a, b, abs_tol=1e-6) for a, b in zip(g[5], w[5]))
         if not same:
-            problems.append(f"element {i}: read {g}, expected {w}")
+            problems.append(f"element {i - 1}: read {g}, expected {w}")
+    if i != len(got):
+        problems.append(f"{len(got)} elements read, {i} expected")
     for p in problems:
         print(f"{name}: {p}")
     return not problems
@@ -134,11 +259,11 @@ def main():
     dump, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
     ok = True
-    for version in ("R12", "R2000"):
+    for version in ("R12", "R2000", "R2010"):
         path = os.path.join(folder, f"ezdxf-{version}.dxf")
         want = build(version, path)
         ok = compare(path, read(dump, path), want) and ok
-        print(f"{path}: {len(want)} elements as expected" if ok else f"{path}: differs")
+        print(f"{path}: {len(want)} entities read as expected" if ok else f"{path}: differs")
     sys.exit(0 if ok else 1)
 
 

@@ -1,4 +1,6 @@
-// Our IGES files in Open CASCADE: every entity loads and becomes a shape in its drawing place.
+// Our IGES files in Open CASCADE: every entity loads without a warning about its form or the global
+// section, on its layer as the level, and becomes a shape in its drawing place at the size the
+// file's unit gives (a 1000 x 2000 sheet spans 1000 x 2000 mm, or inches with Units=inch).
 #include <BRep_Tool.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -16,6 +18,7 @@
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <XSControl_WorkSession.hxx>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <gp_Pnt.hxx>
@@ -30,6 +33,7 @@ namespace {
 // One element of the drawing, as the exporter lists it.
 struct TListed {
   std::string Kind;
+  int Layer = 0;
   std::vector<double> C;
 };
 
@@ -51,9 +55,10 @@ TListing ReadListing(const std::string& File) {
       l.Scale = units == "INCH" ? 25.4 : 1;
       continue;
     }
-    TListed e{kind, {}};
-    int layer = 0, colour = 0;
-    f >> layer >> colour;
+    if (kind == "PATTERNS") continue;
+    TListed e{kind, 0, {}};
+    int colour = 0;
+    f >> e.Layer >> colour;
     for (double c; f >> c;) e.C.push_back(c);
     l.Elements.push_back(e);
   }
@@ -102,19 +107,32 @@ bool Check(const std::string& Folder, const std::string& Name) {
     for (int i = 1; i <= c->NbWarnings(); ++i)
       ++messages[std::string("warning: ") + c->CWarning(i)];
   }
-  for (const auto& [text, count] : messages)
+  int form_warnings = 0;
+  for (const auto& [text, count] : messages) {
     std::cout << path << ": " << count << " x " << text << '\n';
-  if (entity_fails) ok = false;
+    if (text.find("Form") != std::string::npos) form_warnings += count;
+  }
+  if (entity_fails || global_fails || form_warnings) ok = false;
 
   // Entities in the file, by type.
-  int points = 0, lines = 0, arcs = 0;
+  // Entities in the file, by type, and each element's level.
+  int points = 0, lines = 0, arcs = 0, levels = 0;
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
   for (int i = 1; i <= model->NbEntities(); ++i) {
-    const int type = model->Entity(i)->TypeNumber();
+    const Handle(IGESData_IGESEntity) entity = model->Entity(i);
+    const int type = entity->TypeNumber();
+    if (type != 116 && type != 110 && type != 100) continue;
+    const size_t k = static_cast<size_t>(points + lines + arcs);
     points += type == 116;
     lines += type == 110;
     arcs += type == 100;
+    if (k < listing.Elements.size() && entity->Level() == listing.Elements[k].Layer)
+      ++levels;
+    else if (k < listing.Elements.size() && k - static_cast<size_t>(levels) < 3)
+      std::cout << path << ": entity " << i << " on level " << entity->Level() << ", layer "
+                << listing.Elements[k].Layer << '\n';
   }
+  if (levels != static_cast<int>(listing.Elements.size())) ok = false;
   int want_points = 0, want_lines = 0, want_arcs = 0;
   for (const TListed& e : listing.Elements) {
     want_points += e.Kind == "POINT";
@@ -137,6 +155,8 @@ bool Check(const std::string& Folder, const std::string& Name) {
     ok = false;
   }
   int placed = 0;
+  // The sheet outlines (layer 4) as Open CASCADE has them, in millimetres.
+  double sheet_min[2] = {1E300, 1E300}, sheet_max[2] = {-1E300, -1E300};
   for (int i = 1; i <= shapes && i <= static_cast<int>(listing.Elements.size()); ++i) {
     const TopoDS_Shape shape = reader.Shape(i);
     const TListed& e = listing.Elements[static_cast<size_t>(i - 1)];
@@ -154,6 +174,13 @@ bool Check(const std::string& Folder, const std::string& Name) {
       const GeomAbs_CurveType want = e.Kind == "LINE" ? GeomAbs_Line : GeomAbs_Circle;
       same = curve.GetType() == want && a.Distance(ends[0]) < kTolerance &&
              b.Distance(ends[1]) < kTolerance;
+      if (e.Layer == 4)
+        for (const gp_Pnt& p : {a, b}) {
+          sheet_min[0] = std::min(sheet_min[0], p.X());
+          sheet_min[1] = std::min(sheet_min[1], p.Y());
+          sheet_max[0] = std::max(sheet_max[0], p.X());
+          sheet_max[1] = std::max(sheet_max[1], p.Y());
+        }
       if (same && want == GeomAbs_Circle)
         same = std::fabs(curve.Circle().Radius() - e.C[3] * listing.Scale) < kTolerance &&
                Near(curve.Circle().Location(), e.C[0], e.C[1], e.C[2], listing.Scale);
@@ -166,9 +193,21 @@ bool Check(const std::string& Folder, const std::string& Name) {
   }
   if (placed != static_cast<int>(listing.Elements.size())) ok = false;
   std::cout << path << ": " << points << " points, " << lines << " lines, " << arcs << " arcs; "
-            << shapes << " shapes, " << placed << " in place; " << entity_fails
-            << " load fails on entities, " << global_fails << " on the global section, " << warnings
-            << " warnings\n";
+            << shapes << " shapes, " << placed << " in place, " << levels
+            << " on their layer's level; " << entity_fails << " load fails on entities, "
+            << global_fails << " on the global section, " << warnings << " warnings, "
+            << form_warnings << " about forms\n";
+  if (Name == "sheet") {
+    // The sheet as entered (1000 x 2000, left of x = 0) and turned (2000 x 1000, right of it).
+    const double s = listing.Scale;
+    const bool spans = std::fabs(sheet_min[0] + 1000 * s) < kTolerance &&
+                       std::fabs(sheet_max[0] - 2000 * s) < kTolerance &&
+                       std::fabs(sheet_min[1]) < kTolerance &&
+                       std::fabs(sheet_max[1] - 2000 * s) < kTolerance;
+    std::cout << path << ": the sheets span " << sheet_min[0] << " .. " << sheet_max[0] << " x "
+              << sheet_min[1] << " .. " << sheet_max[1] << " mm\n";
+    if (!spans) ok = false;
+  }
   return ok;
 }
 

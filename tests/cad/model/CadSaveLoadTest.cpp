@@ -102,6 +102,19 @@ TEST_F(CadSaveLoadTest, AFileThatGivesNothingIsAFailedLoadWithItsReason) {
   for (int v = 2; v <= 4; ++v) EXPECT_FALSE(canvas.S().arc_view[v].Defined) << v;
 }
 
+TEST_F(CadSaveLoadTest, ADxfFileOfPaperSpaceAloneIsAFailedLoadThatSaysSo) {
+  const std::string f = dir.File("layout.dxf");
+  WriteBytes(f, CrLf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "67", "1", "11", "5", "0",
+                      "ENDSEC", "0", "EOF"}));
+  canvas.SetCadType(code(CadFileType::Dxf));
+  std::string error;
+  EXPECT_EQ(canvas.LoadFromFile(f, &error), 1);
+  EXPECT_EQ(canvas.Elements().Count(), 0);
+  EXPECT_EQ(error,
+            "The file holds no points, lines, arcs, circles, polylines or block inserts in model "
+            "space; it has 1 in paper space.");
+}
+
 TEST_F(CadSaveLoadTest, AFileThatCannotBeReadSaysWhy) {
   Drawing();
   canvas.SetCadType(2);
