@@ -68,7 +68,7 @@ void TCadDraw::SetBitmapSize(int32_t x, int32_t Y) {
 void TCadDraw::BeginDraw() {
   if (FPassDepth++ == 0) {
     FPainter = new QPainter(&FPicture);
-    FPainter->setRenderHint(QPainter::Antialiasing, true);
+    FPainter->setRenderHint(QPainter::Antialiasing, FAntialiasing);
     // Work in picture pixels whatever the device pixel ratio.
     FPainter->resetTransform();
     FPainter->scale(1 / FPicture.devicePixelRatio(), 1 / FPicture.devicePixelRatio());

@@ -22,6 +22,9 @@ class TCadDraw : public QWidget, public TCadDrawModel {
 
   std::string Version() const { return "3.0.0.0"; }
   const QImage& Picture() const { return FPicture; }
+  // Strokes on the picture are antialiased unless this is turned off (on by default).
+  bool Antialiasing() const { return FAntialiasing; }
+  void SetAntialiasing(bool Value) { FAntialiasing = Value; }
 
   // ---- repaint ----
   void Redraw() override;
@@ -122,4 +125,5 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   bool FPenColorSet = false;
   int32_t FPenDash = -1;  // dash kind last put in FPen; -1 before the first
   TAlphaColor FFillColor = 0xFFFFFFFF;
+  bool FAntialiasing = true;
 };
