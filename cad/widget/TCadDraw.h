@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPen>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -126,4 +127,7 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   int32_t FPenDash = -1;  // dash kind last put in FPen; -1 before the first
   TAlphaColor FFillColor = 0xFFFFFFFF;
   bool FAntialiasing = true;
+  // Brings the full picture back kWheelSettleMs after the last wheel event of a zoom that
+  // showed the preview.
+  QTimer FWheelTimer;
 };
