@@ -25,8 +25,7 @@ constexpr int32_t kFirstCoord = 1;
 constexpr int32_t kLastCoord = 6;
 // Pool blocks start small, so that a canvas with a handful of elements stays small, and
 // stop growing where a block would leave the allocator's ordinary heap.
-constexpr size_t kFirstBlockSlots = 16;
-constexpr size_t kMaxBlockSlots = 1024;
+constexpr uint32_t kFirstBlockSlots = 16;
 
 // Free pool slots are poisoned under AddressSanitizer, so that a reference kept to a
 // removed element is still reported as a use after free.
@@ -66,32 +65,55 @@ float ToSingle(double v) {
 
 }  // namespace
 
+TElement::TElement(TElements* Elements) {
+  if (Elements != nullptr) MakeExtra().Owner = Elements;
+}
+
 void TElement::Assign(const TElement& Source) {
-  Fetype = Source.Fetype;
+  SetEtype(Source.Etype());
   FLineColor = Source.FLineColor;
   FFillColor = Source.FFillColor;
-  Flinetype = Source.Flinetype;
-  Fview = Source.Fview;
-  Flayer = Source.Flayer;
+  SetLinetype(Source.linetype());
+  SetView(Source.view());
+  SetLayer(Source.Layer());
   Fhighlight = Source.Fhighlight;
   Fdeleted = Source.Fdeleted;
-  Fdeletenumber = Source.Fdeletenumber;
+  if (Source.DeleteNumber() != 0 || FExtra) {
+    MakeExtra().DeleteNumber = Source.DeleteNumber();
+    DropEmptyExtra();
+  }
   SetTag(Source.Tag());
   FCoords = Source.FCoords;
 }
 
-TElement::TExtra& TElement::Extra() {
+TElement::TExtra& TElement::MakeExtra() {
   if (!FExtra) FExtra = std::make_unique<TExtra>();
   return *FExtra;
 }
 
 void TElement::DropEmptyExtra() {
-  if (FExtra && FExtra->Tag == 0 && FExtra->Text.empty()) FExtra.reset();
+  if (FExtra && FExtra->Tag == 0 && FExtra->Text.empty() && FExtra->DeleteNumber == 0 &&
+      FExtra->Owner == nullptr && Fetype != kWide && Flinetype != kWide && Fview != kWide &&
+      Flayer != kWide)
+    FExtra.reset();
+}
+
+void TElement::SetWide(int8_t& Field, int32_t TExtra::*Wide, int32_t Value) {
+  if (Value > kWide && Value <= INT8_MAX) {  // back into its byte
+    Field = static_cast<int8_t>(Value);
+    if (FExtra) {
+      FExtra.get()->*Wide = 0;
+      DropEmptyExtra();
+    }
+    return;
+  }
+  MakeExtra().*Wide = Value;
+  Field = kWide;
 }
 
 void TElement::SetTag(intptr_t Value) {
   if (Value == 0 && !FExtra) return;
-  Extra().Tag = Value;
+  MakeExtra().Tag = Value;
   DropEmptyExtra();
 }
 
@@ -102,8 +124,13 @@ const std::string& TElement::text() const {
 
 void TElement::SetText(const std::string& Value) {
   if (Value.empty() && !FExtra) return;
-  Extra().Text = Value;
+  MakeExtra().Text = Value;
   DropEmptyExtra();
+}
+
+TElements* TElement::Owner() const {
+  if (FSlot != kNoSlot) return TElements::TPool::OwnerOf(this, FSlot);
+  return FExtra ? FExtra->Owner : nullptr;
 }
 
 double TElement::Coord(int32_t Index) const {
@@ -117,8 +144,9 @@ void TElement::SetCoord(int32_t Index, double C) {
 }
 
 void TElement::Draw() const {
-  if (Fdeleted || FElements == nullptr) return;
-  ICadCanvas* canvas = FElements->GetCaddraw();
+  if (Fdeleted) return;
+  const TElements* owner = Owner();
+  ICadCanvas* canvas = owner != nullptr ? owner->GetCaddraw() : nullptr;
   if (canvas == nullptr) return;
 
   TAlphaColor color = FLineColor;
@@ -141,27 +169,27 @@ void TElement::Draw() const {
     case ElementType::Line:
       // A line the canvas cannot draw must not stop the caller's update.
       try {
-        canvas->DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype);
+        canvas->DrawLine2(c(1), c(2), c(3), c(4), c(5), c(6), color, linetype());
       } catch (...) {}
       break;
     case ElementType::Arc:
-      canvas->DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, Flinetype, Fview);
+      canvas->DrawArc2(c(1), c(2), c(3), c(4), c(5), c(6), color, linetype(), view());
       break;
     case ElementType::Circle:
-      canvas->drawcircle2(c(1), c(2), c(3), c(4), color, Flinetype, Fview);
+      canvas->drawcircle2(c(1), c(2), c(3), c(4), color, linetype(), view());
       break;
     case ElementType::Text:
-      canvas->drawtext(c(1), c(2), c(3), c(4), FLineColor, Flinetype, Fview, text());
+      canvas->drawtext(c(1), c(2), c(3), c(4), FLineColor, linetype(), view(), text());
       break;
     case ElementType::Image:
       canvas->drawimage(c(1), c(2), c(3), c(4), static_cast<intptr_t>(FFillColor));
       break;
     case ElementType::Ellipse:
       canvas->drawellipse(ToSingle(Coord(1) - Coord(4) / 2), c(2), c(5), c(6), FLineColor,
-                          Flinetype, Fview);
+                          linetype(), view());
       break;
     case ElementType::Rectangle: {
-      canvas->DrawRectangle(c(1), c(2), c(4), c(5), FLineColor, FFillColor, Flinetype,
+      canvas->DrawRectangle(c(1), c(2), c(4), c(5), FLineColor, FFillColor, linetype(),
                             code(ElementView::Filled));
       break;
     }
@@ -174,42 +202,57 @@ void TElement::Draw() const {
 
 // ---- element storage ----
 
-// Lines and arcs are to take at most 120 heap bytes each, the collection's pointer to them
-// included; on 64-bit targets that leaves 104 for the element.
-static_assert(sizeof(void*) != 8 || sizeof(TElement) <= 104, "TElement grew");
+// Lines and arcs are to take at most 88 heap bytes each, the collection's 4-byte slot
+// number for them included; on 64-bit targets that leaves 80 for the element and a few
+// bytes for the order list's spare room and the pool's last block.
+static_assert(sizeof(void*) != 8 || sizeof(TElement) <= 80, "TElement grew");
 
 void TElements::TPool::AddBlock() {
-  const size_t size =
-      FBlocks.empty() ? kFirstBlockSlots : std::min(2 * FBlocks.back().Size, kMaxBlockSlots);
-  TBlock block{std::make_unique_for_overwrite<TSlot[]>(size), size};
-  PoisonSlot(block.Slots.get(), size * sizeof(TSlot));
-  FBlocks.push_back(std::move(block));
+  constexpr size_t kMaxBlocks = size_t{1} << (32 - kSlotBits);
+  if (FBlocks.size() == kMaxBlocks) throw std::length_error("element pool full");
+  const uint32_t size =
+      FBlocks.empty() ? kFirstBlockSlots : std::min(2 * FLastSize, kMaxBlockSlots);
+  FBlocks.reserve(FBlocks.size() + 1);
+  auto* block = new std::byte[kHeaderBytes + size * sizeof(TElement)];
+  ::new (static_cast<void*>(block)) THeader{FOwner};
+  PoisonSlot(block + kHeaderBytes, size * sizeof(TElement));
+  FBlocks.push_back(block);
+  FLastSize = size;
   FUsedInLast = 0;
 }
 
-TElement* TElements::TPool::Create(TElements* Owner) {
-  void* slot = nullptr;
+uint32_t TElements::TPool::Create() {
+  uint32_t slot = 0;
   if (FFree != nullptr) {
-    UnpoisonSlot(FFree, sizeof(TSlot));
-    slot = FFree;
+    UnpoisonSlot(FFree, sizeof(TElement));
+    slot = FFree->Slot;
     FFree = FFree->Next;
   } else {
-    if (FBlocks.empty() || FUsedInLast == FBlocks.back().Size) AddBlock();
-    slot = &FBlocks.back().Slots[FUsedInLast++];
-    UnpoisonSlot(slot, sizeof(TSlot));
+    if (FBlocks.empty() || FUsedInLast == FLastSize) AddBlock();
+    slot = (static_cast<uint32_t>(FBlocks.size() - 1) << kSlotBits) | FUsedInLast++;
+    UnpoisonSlot(At(slot), sizeof(TElement));
   }
-  return ::new (slot) TElement(Owner);
+  TElement* element = ::new (static_cast<void*>(At(slot))) TElement();
+  element->FSlot = static_cast<uint16_t>(slot & (kMaxBlockSlots - 1));
+  return slot;
 }
 
-void TElements::TPool::Destroy(TElement* Element) {
-  Element->~TElement();
-  FFree = ::new (static_cast<void*>(Element)) TFreeSlot{FFree};
-  PoisonSlot(Element, sizeof(TSlot));
+void TElements::TPool::Destroy(uint32_t Slot) {
+  TElement* element = At(Slot);
+  element->~TElement();
+  FFree = ::new (static_cast<void*>(element)) TFreeSlot{FFree, Slot};
+  PoisonSlot(element, sizeof(TElement));
 }
 
 void TElements::TPool::Release() {
-  for (const TBlock& block : FBlocks) UnpoisonSlot(block.Slots.get(), block.Size * sizeof(TSlot));
+  uint32_t size = kFirstBlockSlots;
+  for (std::byte* block : FBlocks) {
+    UnpoisonSlot(block + kHeaderBytes, size * sizeof(TElement));
+    delete[] block;
+    size = std::min(2 * size, kMaxBlockSlots);
+  }
   FBlocks.clear();
+  FLastSize = 0;
   FUsedInLast = 0;
   FFree = nullptr;
 }
@@ -225,7 +268,7 @@ void TElements::Assign(const TElements& Source) {
   FTag = Source.FTag;
   Clear();
   FItems.reserve(Source.FItems.size());
-  for (const TElement* item : Source.FItems) Add().Assign(*item);
+  for (size_t i = 0; i < Source.FItems.size(); ++i) Add().Assign(Source.Item(i));
 }
 
 TElement& TElements::Add() { return Place(Count()); }
@@ -236,20 +279,21 @@ TElement& TElements::Insert(int32_t Index) {
 }
 
 TElement& TElements::Place(int32_t Index) {
-  TElement* item = FPool.Create(this);
+  const uint32_t slot = FPool.Create();
   try {
-    FItems.insert(FItems.begin() + Index, item);
+    FItems.insert(FItems.begin() + Index, slot);
   } catch (...) {
-    FPool.Destroy(item);
+    FPool.Destroy(slot);
     throw;
   }
-  item->FID = FNextID++;
+  TElement& item = *FPool.At(slot);
+  item.FID = FNextID++;
   Renumber(static_cast<size_t>(Index));
-  return *item;
+  return item;
 }
 
 void TElements::Renumber(size_t From) {
-  for (size_t i = From; i < FItems.size(); ++i) FItems[i]->FIndex = static_cast<int32_t>(i);
+  for (size_t i = From; i < FItems.size(); ++i) Item(i).FIndex = static_cast<int32_t>(i);
 }
 
 void TElements::Delete(int32_t Index) {
@@ -260,20 +304,20 @@ void TElements::Delete(int32_t Index) {
 }
 
 void TElements::Clear() {
-  for (TElement* item : FItems) item->~TElement();
+  for (uint32_t slot : FItems) FPool.At(slot)->~TElement();
   FItems.clear();
   FPool.Release();
 }
 
 TElement* TElements::FindItemID(int32_t ID) const {
-  for (TElement* item : FItems)
-    if (item->FID == ID) return item;
+  for (uint32_t slot : FItems)
+    if (FPool.At(slot)->FID == ID) return FPool.At(slot);
   return nullptr;
 }
 
 TElement& TElements::GetElement(int32_t Index) const {
   if (Index < 0 || Index >= Count()) IndexError(Index, Count());
-  return *FItems[static_cast<size_t>(Index)];
+  return Item(static_cast<size_t>(Index));
 }
 
 void TElements::SetElement(int32_t Index, const TElement& Value) {
@@ -281,16 +325,16 @@ void TElements::SetElement(int32_t Index, const TElement& Value) {
 }
 
 void TElements::Draw() const {
-  for (const TElement* item : FItems) item->Draw();
+  for (uint32_t slot : FItems) FPool.At(slot)->Draw();
 }
 
 void TElements::ClearDeleted() {
   size_t kept = 0;
-  for (TElement* item : FItems) {
-    if (item->Fdeleted)
-      FPool.Destroy(item);
+  for (uint32_t slot : FItems) {
+    if (FPool.At(slot)->Fdeleted)
+      FPool.Destroy(slot);
     else
-      FItems[kept++] = item;
+      FItems[kept++] = slot;
   }
   FItems.resize(kept);
   Renumber(0);
@@ -299,7 +343,7 @@ void TElements::ClearDeleted() {
 void TElements::UndeleteLast() {
   if (FHighestDeleteNumber <= 0) return;
   if (FHighestDeleteNumber < Count())
-    FItems[static_cast<size_t>(FHighestDeleteNumber)]->Fdeleted = false;
+    Item(static_cast<size_t>(FHighestDeleteNumber)).Fdeleted = false;
   --FHighestDeleteNumber;
 }
 

@@ -1,4 +1,7 @@
-// Redraw of 100 000 lines and 20 000 arcs at 1920 x 1080, against QPainter drawing them straight.
+// Redraw of 100 000 lines and 20 000 arcs at 1920 x 1080, with antialiasing on and off, beside
+// two floors: QPainter drawing the same strokes straight (the rasterisation, the same for
+// both), and the same redraw with primitives that only project and clip (our walk: what
+// the canvas itself adds before QPainter is called).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/qt/BenchTiming.h"
@@ -110,21 +114,99 @@ TScene& scene() {
   return *g_scene;
 }
 
-void draw_straight(QImage& image, const TScene& s) {
+void draw_straight(QImage& image, const TScene& s, bool antialiasing) {
   image.fill(QColor::fromRgba(kBackground));
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::Antialiasing, antialiasing);
   p.setPen(s.pen);
   p.setBrush(Qt::NoBrush);
   for (const QLineF& l : s.lines) p.drawLine(l);
   for (const TArcCall& a : s.arcs) p.drawArc(a.box, a.start16, a.span16);
 }
 
+// The walk floor: the canvas with the same elements and view, whose line and arc primitives
+// project and clip as the canvas's do and then draw nothing.
+class TNullCanvas : public TCadDraw {
+ public:
+  void DrawLine2(float x1, float y1, float z1, float x2, float y2, float z2, TAlphaColor,
+                 int32_t) override {
+    const auto a = ProjectPoint(x1, y1, z1);
+    const auto b = ProjectPoint(x2, y2, z2);
+    if (!a || !b) return;
+    double ax = a->X, ay = a->Y, bx = b->X, by = b->Y;
+    const double margin = 4 * std::max<double>(1, CadSettings().PenWidth());
+    if (clip(ax, ay, bx, by, -margin, -margin, Picture().width() + margin,
+             Picture().height() + margin))
+      sum_ += ax + ay + bx + by;
+  }
+  void DrawArc2(float cx, float cy, float, float radius, float start, float end, TAlphaColor,
+                int32_t, int32_t) override {
+    const auto c = ProjectFlat(cx, cy);
+    const auto r = PixelLength(radius);
+    if (!c || !r) return;
+    const double sa = NormalizeAngle(start);
+    const double e = NormalizeAngle(end == 0 ? 360 : end);
+    sum_ += c->X + c->Y + std::fabs(*r) + ArcSweep(3, sa, e);
+  }
+  double sum() const { return sum_; }
+
+ private:
+  // Liang-Barsky, as the canvas clips its segments.
+  static bool clip(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+                   double xmax, double ymax) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return false;
+        continue;
+      }
+      const double r = q[i] / p[i];
+      if (p[i] < 0) {
+        if (r > t1) return false;
+        t0 = std::max(t0, r);
+      } else {
+        if (r < t0) return false;
+        t1 = std::min(t1, r);
+      }
+    }
+    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+  }
+  double sum_ = 0;
+};
+
+std::unique_ptr<TNullCanvas> g_null;
+
+TNullCanvas& null_canvas() {
+  if (!g_null) {
+    TScene& s = scene();
+    g_null = std::make_unique<TNullCanvas>();
+    TNullCanvas& n = *g_null;
+    n.resize(kWidth, kHeight);
+    n.show();
+    QApplication::processEvents();
+    n.SetBackgroundColor(kBackground);
+    n.CadSettings().view_height[1] = kHeight / 2.0;
+    n.CadSettings().screen_center_x[1] = kWidth / 2.0;
+    n.CadSettings().screen_center_y[1] = kHeight / 2.0;
+    n.SetScale(-1);
+    n.Elements().Assign(s.canvas->Elements());
+  }
+  return *g_null;
+}
+
 void BM_RedrawStraight(benchmark::State& state) {
   TScene& s = scene();
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    draw_straight(image, s);
+    draw_straight(image, s, true);
     benchmark::DoNotOptimize(image.constBits());
   }
 }
@@ -137,52 +219,91 @@ void BM_RedrawOurs(benchmark::State& state) {
   }
 }
 
-// Both in each iteration, in alternating order, so that a busy neighbour slows both alike.
-// The ratio is the median of the iterations' ratios; the fastest run of each is shown too.
-void BM_RedrawRatio(benchmark::State& state) {
-  TScene& s = scene();
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  double ours = 1e300, straight = 1e300;
-  std::vector<double> ratios;
+void BM_RedrawWalk(benchmark::State& state) {
+  TNullCanvas& n = null_canvas();
   for (auto _ : state) {
-    double t_straight = 0, t_ours = 0;
-    if (ratios.size() % 2 == 0) {
-      t_straight = seconds_of([&] { draw_straight(image, s); });
-      t_ours = seconds_of([&] { s.canvas->Redraw(); });
-    } else {
-      t_ours = seconds_of([&] { s.canvas->Redraw(); });
-      t_straight = seconds_of([&] { draw_straight(image, s); });
-    }
-    straight = std::min(straight, t_straight);
-    ours = std::min(ours, t_ours);
-    ratios.push_back(t_ours / t_straight);
-    state.SetIterationTime(t_straight + t_ours);
+    n.Redraw();
+    benchmark::DoNotOptimize(n.sum());
   }
-  std::sort(ratios.begin(), ratios.end());
-  const size_t n = ratios.size();
-  const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
+
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string spread(const std::vector<double>& v, const char* format) {
+  char buf[96];
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  std::snprintf(buf, sizeof buf, format, median_of(v), *lo, *hi);
+  return buf;
+}
+
+// Ours and both floors in each iteration, in an order that turns from one iteration to
+// the next, so that a busy neighbour slows all three alike. Ratios are per iteration;
+// their median and range are printed, and the times per 100 000 elements.
+void BM_RedrawRatio(benchmark::State& state) {
+  const bool antialiasing = state.range(0) != 0;
+  TScene& s = scene();
+  TNullCanvas& n = null_canvas();
+  s.canvas->SetAntialiasing(antialiasing);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  std::vector<double> t_ours, t_straight, t_walk, ratio, share;
+  int round = 0;
+  for (auto _ : state) {
+    double t[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      switch ((round + k) % 3) {
+        case 0: t[0] = seconds_of([&] { s.canvas->Redraw(); }); break;
+        case 1: t[1] = seconds_of([&] { draw_straight(image, s, antialiasing); }); break;
+        default: t[2] = seconds_of([&] { n.Redraw(); }); break;
+      }
+    }
+    ++round;
+    t_ours.push_back(t[0]);
+    t_straight.push_back(t[1]);
+    t_walk.push_back(t[2]);
+    ratio.push_back(t[0] / t[1]);
+    share.push_back(t[2] / t[0]);
+    state.SetIterationTime(t[0]);
+  }
   // The two pictures should be the same; differing pixels would mean different primitives.
   int differing = 0;
   const QImage& picture = s.canvas->Picture();
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       if (picture.pixel(x, y) != image.pixel(x, y)) ++differing;
-  state.counters["ours_fastest_ms"] = 1000 * ours;
-  state.counters["straight_fastest_ms"] = 1000 * straight;
-  state.counters["ratio"] = median;
-  state.counters["ratio_fastest"] = ours / straight;
+  s.canvas->SetAntialiasing(true);
+  constexpr double kPer100k = 100000.0 / (kLines + kArcs);
+  const auto ms = [&](const std::vector<double>& v) { return 1000 * kPer100k * median_of(v); };
+  state.counters["ours_ms_per_100k"] = ms(t_ours);
+  state.counters["qpainter_ms_per_100k"] = ms(t_straight);
+  state.counters["walk_ms_per_100k"] = ms(t_walk);
+  state.counters["ratio"] = median_of(ratio);
+  state.counters["walk_share"] = median_of(share);
   state.counters["pixels_differing"] = differing;
   std::printf(
-      "redraw: %d lines + %d arcs at %dx%d: ours/straight = %.3f median, %.3f fastest "
-      "(%d pixels differ)\n",
-      kLines, kArcs, kWidth, kHeight, median, ours / straight, differing);
+      "redraw, antialiasing %s: %d lines + %d arcs at %dx%d, per 100 000 elements (median "
+      "thread CPU): ours %.1f ms, QPainter floor %.1f ms, walk floor %.1f ms\n"
+      "  ours / QPainter floor %s; walk floor / ours %s; %d pixels differ\n",
+      antialiasing ? "on" : "off", kLines, kArcs, kWidth, kHeight, ms(t_ours), ms(t_straight),
+      ms(t_walk), spread(ratio, "%.3f [%.3f-%.3f]").c_str(),
+      spread(share, "%.3f [%.3f-%.3f]").c_str(), differing);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RedrawStraight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawRatio)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawRatio)
+    ->ArgName("antialiasing")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -191,6 +312,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_null.reset();
   g_scene.reset();
   return 0;
 }

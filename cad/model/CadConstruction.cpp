@@ -27,6 +27,14 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
                    double c1, double c2, double c3, double c4, double c5, double c6,
                    TAlphaColor FillColor, int32_t linetype, int32_t layer,
                    const TTextOrHighlight& TextOrHighlight, int32_t view) {
+  return AddElement(Elements, Settings, Etype, LineColor, c1, c2, c3, c4, c5, c6, FillColor,
+                    linetype, layer, TextOrHighlight, view, ExtentsUpdate::Now);
+}
+
+int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlphaColor LineColor,
+                   double c1, double c2, double c3, double c4, double c5, double c6,
+                   TAlphaColor FillColor, int32_t linetype, int32_t layer,
+                   const TTextOrHighlight& TextOrHighlight, int32_t view, ExtentsUpdate Extents) {
   for (double c : {c1, c2, c3, c4, c5, c6})
     if (!std::isfinite(c)) return 0;
 
@@ -75,7 +83,7 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
     e.SetLinetype(linetype / 10);
   } else {
     e.SetDeleted(false);
-    ExtendExtents(Settings, e);
+    if (Extents == ExtentsUpdate::Now) ExtendExtents(Settings, e);
   }
   return e.Index();
 }

@@ -34,6 +34,14 @@ int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlp
                    TAlphaColor FillColor, int32_t linetype, int32_t layer,
                    const TTextOrHighlight& TextOrHighlight, int32_t view);
 
+// Whether AddElement widens the extents now, or leaves them to a reader that calls
+// RecomputeExtents once it has read every element (the extents come out the same).
+enum class ExtentsUpdate { Now, Later };
+int32_t AddElement(TElements& Elements, TSettings& Settings, int32_t Etype, TAlphaColor LineColor,
+                   double c1, double c2, double c3, double c4, double c5, double c6,
+                   TAlphaColor FillColor, int32_t linetype, int32_t layer,
+                   const TTextOrHighlight& TextOrHighlight, int32_t view, ExtentsUpdate Extents);
+
 // Widens Settings' x and y extents by a point, line or arc element (other types do not
 // count) and keeps them within +-10000.
 void ExtendExtents(TSettings& Settings, const TElement& Element);

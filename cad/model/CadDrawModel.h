@@ -27,10 +27,11 @@
 //  3. Event translation. Positions are passed in the widget's own coordinates (layout
 //     units, QMouseEvent::position()); the model turns them into picture pixels with
 //     ScreenScale(). mousePressEvent -> MouseDown; mouseMoveEvent -> MouseMove;
-//     mouseReleaseEvent -> MouseUp; wheelEvent -> MouseWheel(angleDelta().y());
-//     resizeEvent -> Resized. MouseMove and MouseUp return false when the control's own
-//     handling (the base class handler) must not run. Mouse tracking must be on: the
-//     wheel zooms about the last position MouseMove saw.
+//     mouseReleaseEvent -> MouseUp; wheelEvent -> MouseWheel(angleDelta().y()), and while
+//     WheelZoomPending() a single-shot timer of kWheelSettleMs, restarted by each wheel
+//     event, that calls EndWheelZoom; resizeEvent -> Resized. MouseMove and MouseUp return false
+//     when the control's own handling (the base class handler) must not run. Mouse tracking must be
+//     on: the wheel zooms about the last position MouseMove saw.
 //  4. OnZoom, OnChangeView and OnPick are plain std::function members; the Sender passed
 //     is this model (a TCadDraw can be reached with dynamic_cast).
 //
@@ -104,8 +105,10 @@ struct TPickHit {
 inline constexpr float kPixelLimit = 1E15f;
 // The fast preview paints this many elements.
 inline constexpr int32_t kPreviewElementCount = 200;
-// Above this many elements a wheel zoom shows the fast preview until the next mouse-up.
+// Above this many elements a wheel zoom shows the fast preview until the next mouse-up, or
+// until the wheel has rested for kWheelSettleMs.
 inline constexpr int32_t kWheelPreviewThreshold = 1000;
+inline constexpr int32_t kWheelSettleMs = 150;
 // view_height never drops below this after a view update.
 inline constexpr double kMinViewHeight = 0.04;
 
@@ -278,8 +281,11 @@ class TCadDrawModel : public ICadCanvas {
   bool MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y);
   // A positive delta zooms out by 1.1, any other in by 0.9, about the last mouse position:
   // the projected point under the mouse stays under it, in every window. Above
-  // kWheelPreviewThreshold elements it draws the fast preview until the next mouse-up.
+  // kWheelPreviewThreshold elements it draws the fast preview until the next mouse-up or
+  // EndWheelZoom (the widget's timer, kWheelSettleMs after the last wheel event).
   void MouseWheel(int32_t WheelDelta);
+  // Brings the full picture back after a wheel zoom's preview; nothing when none is shown.
+  void EndWheelZoom();
   // After a size change: resizes the picture and fits the drawing. Ignored while the
   // control has no width or height.
   void Resized();

@@ -197,11 +197,14 @@ bool TCadDrawModel::MouseUp(TMouseButton, TShiftState, float X, float Y) {
     s.pan_flag = false;
     Redraw();
   }
-  if (FWheelZoomFlag) {
-    FWheelZoomFlag = false;
-    Redraw();
-  }
+  EndWheelZoom();
   return true;
+}
+
+void TCadDrawModel::EndWheelZoom() {
+  if (!FWheelZoomFlag) return;
+  FWheelZoomFlag = false;
+  Redraw();
 }
 
 // Zooms about the projected point under the mouse, so that it stays under the mouse in

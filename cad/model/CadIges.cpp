@@ -163,22 +163,35 @@ void AppendParameterData(const TElement& e, std::string& Text) {
 }
 
 // Parameter data goes into columns 1 to 64, the directory pointer into 65 to 72: longer
-// data continues on further records, each broken after a delimiter. Calls Line for each
-// record's data; returns how many there are.
-template <class TLine>
-int32_t ParameterLines(std::string_view Data, TLine&& Line) {
+// data continues on further records, each broken after the last delimiter within the 64
+// columns (a value longer than the field stands alone, up to its delimiter). Appends the
+// end of each record's data, as an offset from the start of Data plus From, to Ends;
+// returns how many records there are.
+int32_t ParameterBreaks(std::string_view Data, size_t From, std::vector<size_t>& Ends) {
+  const auto delimiter = [](char c) { return c == ',' || c == ';'; };
   int32_t n = 0;
-  while (!Data.empty()) {
+  size_t at = 0;
+  while (at < Data.size()) {
+    const size_t left = Data.size() - at;
+    const char* const p = Data.data() + at;
     size_t end = 0;
-    for (size_t i = 0; i < Data.size(); ++i) {
-      if (Data[i] != ',' && Data[i] != ';') continue;
-      if (i + 1 > kParameterWidth && end > 0) break;
-      end = i + 1;  // a value longer than the field stands alone
-      if (end >= kParameterWidth) break;
+    // The last delimiter within the field; the data of an entry ends in one, so the whole
+    // of a short entry is found at once.
+    for (size_t i = std::min(left, kParameterWidth); i > 0; --i)
+      if (delimiter(p[i - 1])) {
+        end = i;
+        break;
+      }
+    if (end == 0) {
+      end = left;
+      for (size_t i = kParameterWidth; i < left; ++i)
+        if (delimiter(p[i])) {
+          end = i + 1;
+          break;
+        }
     }
-    if (end == 0) end = Data.size();
-    Line(Data.substr(0, end));
-    Data.remove_prefix(end);
+    at += end;
+    Ends.push_back(From + at);
     ++n;
   }
   return n;
@@ -282,19 +295,20 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
       .End(status, 'D', 1);
   TRecord(Out).Field(kIgesMatrix).Field(0).Field(3).Field(1).Blank(4).End("", 'D', 2);
 
-  // The parameter data of every element written, one after the other.
+  // The parameter data of every element written, one after the other, broken into records
+  // once: the records of entry k end at record_ends[first_record[k]] and on.
   std::string data;
-  std::vector<size_t> ends;
+  std::vector<size_t> record_ends;
+  std::vector<size_t> first_record;
   for (int32_t i = 0; i < Elements.Count(); ++i) {
     const TElement& e = Elements[i];
     if (!Written(Settings, e)) continue;
+    const size_t from = data.size();
     AppendParameterData(e, data);
-    ends.push_back(data.size());
+    first_record.push_back(record_ends.size());
+    ParameterBreaks(std::string_view(data).substr(from), from, record_ends);
   }
-  const auto entry = [&](size_t k) {
-    const size_t from = k == 0 ? 0 : ends[k - 1];
-    return std::string_view(data).substr(from, ends[k] - from);
-  };
+  first_record.push_back(record_ends.size());
 
   int64_t k = 0;
   int64_t next = 2;  // parameter sequence number of the next element's data
@@ -304,7 +318,8 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
     const int32_t type = EntityType(e.Etype());
     int64_t linetype = e.linetype();
     if (linetype > kLinetypeAlias) linetype -= kLinetypeAlias;
-    const int32_t lines = ParameterLines(entry(static_cast<size_t>(k)), [](std::string_view) {});
+    const auto lines = static_cast<int32_t>(first_record[static_cast<size_t>(k) + 1] -
+                                            first_record[static_cast<size_t>(k)]);
     ++k;
     TRecord(Out)
         .Field(type)
@@ -330,11 +345,13 @@ void WriteRecords(TCadTextWriter& Out, const TElements& Elements, const TSetting
   Record(Out, "124,1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.;", "1", 'P', 1);
   next = 2;
   std::string pointer;
-  for (size_t j = 0; j < ends.size(); ++j) {
+  for (size_t j = 0; j + 1 < first_record.size(); ++j) {
     pointer.clear();
     AppendInt(pointer, 2 * static_cast<int64_t>(j) + 3);
-    ParameterLines(entry(j),
-                   [&](std::string_view Line) { Record(Out, Line, pointer, 'P', next++); });
+    for (size_t r = first_record[j]; r < first_record[j + 1]; ++r) {
+      const size_t from = r == 0 ? 0 : record_ends[r - 1];
+      Record(Out, std::string_view(data).substr(from, record_ends[r] - from), pointer, 'P', next++);
+    }
   }
 
   TRecord t(Out);

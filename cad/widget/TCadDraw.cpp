@@ -43,6 +43,9 @@ TCadDraw::TCadDraw(QWidget* parent) : QWidget(parent) {
   FPen.setJoinStyle(Qt::MiterJoin);
   FPicture = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
   ClearPicture();
+  FWheelTimer.setSingleShot(true);
+  FWheelTimer.setInterval(kWheelSettleMs);
+  connect(&FWheelTimer, &QTimer::timeout, this, [this] { EndWheelZoom(); });
 }
 
 TCadDraw::~TCadDraw() {
@@ -68,7 +71,7 @@ void TCadDraw::SetBitmapSize(int32_t x, int32_t Y) {
 void TCadDraw::BeginDraw() {
   if (FPassDepth++ == 0) {
     FPainter = new QPainter(&FPicture);
-    FPainter->setRenderHint(QPainter::Antialiasing, true);
+    FPainter->setRenderHint(QPainter::Antialiasing, FAntialiasing);
     // Work in picture pixels whatever the device pixel ratio.
     FPainter->resetTransform();
     FPainter->scale(1 / FPicture.devicePixelRatio(), 1 / FPicture.devicePixelRatio());
@@ -260,5 +263,7 @@ void TCadDraw::mouseReleaseEvent(QMouseEvent* e) {
 void TCadDraw::wheelEvent(QWheelEvent* e) {
   const int delta = e->angleDelta().y();
   if (delta != 0) MouseWheel(delta);
+  // Each wheel event starts the wait anew; the full picture comes back once the wheel rests.
+  if (WheelZoomPending()) FWheelTimer.start();
   e->accept();
 }

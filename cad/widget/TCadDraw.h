@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPen>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,9 @@ class TCadDraw : public QWidget, public TCadDrawModel {
 
   std::string Version() const { return "3.0.0.0"; }
   const QImage& Picture() const { return FPicture; }
+  // Strokes on the picture are antialiased unless this is turned off (on by default).
+  bool Antialiasing() const { return FAntialiasing; }
+  void SetAntialiasing(bool Value) { FAntialiasing = Value; }
 
   // ---- repaint ----
   void Redraw() override;
@@ -122,4 +126,8 @@ class TCadDraw : public QWidget, public TCadDrawModel {
   bool FPenColorSet = false;
   int32_t FPenDash = -1;  // dash kind last put in FPen; -1 before the first
   TAlphaColor FFillColor = 0xFFFFFFFF;
+  bool FAntialiasing = true;
+  // Brings the full picture back kWheelSettleMs after the last wheel event of a zoom that
+  // showed the preview.
+  QTimer FWheelTimer;
 };

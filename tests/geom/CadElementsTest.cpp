@@ -281,7 +281,8 @@ TEST(CadElements, BadIndexRaisesAndLeavesTheCollection) {
     EXPECT_THROW(elements.SetElement(bad, value), std::out_of_range);
     EXPECT_THROW(elements.Delete(bad), std::out_of_range);
   }
-  EXPECT_EQ(Etypes(elements), (std::vector<int32_t>{code(ElementType::Line), code(ElementType::Arc)}));
+  EXPECT_EQ(Etypes(elements),
+            (std::vector<int32_t>{code(ElementType::Line), code(ElementType::Arc)}));
 
   value.SetText("not copied");
   elements.SetElement(1, value);
@@ -300,7 +301,8 @@ TEST(CadElements, AssignCopiesTheCollectionButNotItsCanvas) {
   TElements target(&canvas2);
   target.Add();
   target.Assign(source);
-  EXPECT_EQ(Etypes(target), (std::vector<int32_t>{code(ElementType::Line), code(ElementType::Arc)}));
+  EXPECT_EQ(Etypes(target),
+            (std::vector<int32_t>{code(ElementType::Line), code(ElementType::Arc)}));
   EXPECT_TRUE(target.Changed());
   EXPECT_EQ(target.Tag(), 42);
   EXPECT_EQ(target.GetCaddraw(), &canvas2);
@@ -338,8 +340,10 @@ TEST(CadElements, DrawCallsOnePrimitivePerType) {
       {"image", code(ElementType::Image), "image 1. 2. 3. 4. #16711680"},
       {"ellipse, centre shifted by half of c4", code(ElementType::Ellipse),
        "ellipse -1. 2. 5. 6. #4278190335 #3 #2"},
-      {"rectangle", code(ElementType::Rectangle), "rectangle 1. 2. 4. 5. #4278190335 #16711680 #3 #100"},
-      {"candle, width from Highlight", code(ElementType::Candle), "candle 1. 0. 2. 3. 4. 5. #16711680"},
+      {"rectangle", code(ElementType::Rectangle),
+       "rectangle 1. 2. 4. 5. #4278190335 #16711680 #3 #100"},
+      {"candle, width from Highlight", code(ElementType::Candle),
+       "candle 1. 0. 2. 3. 4. 5. #16711680"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,7 +359,8 @@ TEST(CadElements, DrawCallsOnePrimitivePerType) {
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{"begin", c.want, "end"}));
   }
   // Types the painter does not know, and the arrow, leader and witness line, paint nothing.
-  for (int32_t etype : {0, code(ElementType::Arrow), code(ElementType::Leader), code(ElementType::Witness), 11, 99}) {
+  for (int32_t etype : {0, code(ElementType::Arrow), code(ElementType::Leader),
+                        code(ElementType::Witness), 11, 99}) {
     SCOPED_TRACE(etype);
     TRecordingCanvas canvas;
     TElements elements(&canvas);
@@ -441,4 +446,53 @@ TEST(CadElements, CollectionDrawPaintsEveryElementInOrder) {
   ASSERT_EQ(canvas.calls.size(), 6u);
   EXPECT_EQ(canvas.calls[1].rfind("point 1.", 0), 0u);
   EXPECT_EQ(canvas.calls[4].rfind("point 3.", 0), 0u);
+}
+
+// Type, linetype, view and layer are stored narrow; every value still reads back as set.
+TEST(CadElements, SmallFieldsKeepEveryValue) {
+  TElements elements;
+  TElement& e = elements.Add();
+  for (int32_t v : {0, 1, -1, 127, -127, 128, -128, 255, 256, 100000, INT32_MAX, INT32_MIN, 3}) {
+    SCOPED_TRACE(v);
+    // Neighbours of v, wrapping at the 32-bit limits.
+    const auto up = static_cast<int32_t>(static_cast<uint32_t>(v) + 1);
+    const auto down = static_cast<int32_t>(static_cast<uint32_t>(v) - 1);
+    e.SetEtype(v);
+    e.SetLinetype(up);
+    e.SetView(down);
+    e.SetLayer(v);
+    EXPECT_EQ(e.Etype(), v);
+    EXPECT_EQ(e.linetype(), up);
+    EXPECT_EQ(e.view(), down);
+    EXPECT_EQ(e.Layer(), v);
+    TElement copy;
+    copy.Assign(e);
+    EXPECT_EQ(copy.Etype(), e.Etype());
+    EXPECT_EQ(copy.linetype(), e.linetype());
+    EXPECT_EQ(copy.view(), e.view());
+    EXPECT_EQ(copy.Layer(), e.Layer());
+  }
+  EXPECT_EQ(e.Tag(), 0);
+  EXPECT_EQ(e.text(), "");
+}
+
+// The owner is found from the storage an element lives in: right for every element of
+// collections large enough for many storage blocks, after deletions and reuse too.
+TEST(CadElements, EveryElementKnowsItsOwnerAndPlace) {
+  TElements first, second;
+  for (int32_t i = 0; i < 5000; ++i) {
+    first.Add().SetCoord(1, i);
+    second.Insert(0).SetCoord(1, i);
+  }
+  for (int32_t i = 4990; i >= 0; i -= 10) first.Delete(i);
+  for (int32_t i = 0; i < 300; ++i) first.Insert(i * 3).SetCoord(1, -i);
+  for (const TElements* c : {&first, &second})
+    for (int32_t i = 0; i < c->Count(); ++i) {
+      ASSERT_EQ((*c)[i].Owner(), c);
+      ASSERT_EQ((*c)[i].Index(), i);
+    }
+  EXPECT_EQ(second[0].Coord(1), 4999);
+  TElement loose(&first);
+  EXPECT_EQ(loose.Owner(), &first);
+  EXPECT_EQ(loose.Index(), -1);
 }

@@ -44,7 +44,8 @@ TEST_F(CadCdlTest, EveryRecordLayout) {
   s.arc_view[3].Rows = {{{0, 0.5, 0}, {-1, 0, 0}, {0, 0, 1}}};
   Add(elements, s, code(ElementType::Line), Red, {0, 0, 0, 10, 5.5, 0}, 3, 21);
   Add(elements, s, code(ElementType::Arc), Navy, {1, 2, 3, 4, 10, 100}, 2, 2, 3);
-  AddElement(elements, s, code(ElementType::Circle), White, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 2);
+  AddElement(elements, s, code(ElementType::Circle), White, 4, 5, 0, 2.5, 0, 0, 0, 1, 9,
+             intptr_t{0}, 2);
   Add(elements, s, code(ElementType::Arrow), 0xFF123456, {1, 2, 3, 4}, 5, 0, 1);
   Add(elements, s, code(ElementType::Leader), Black, {1, 2, 3, 4}, 6, 0, 1);
   Add(elements, s, code(ElementType::Witness), Gray, {1, 2, 3, 4, 5, 6}, 7, 0, 4);
@@ -93,11 +94,15 @@ TEST_F(CadCdlTest, RecordsRead) {
     std::string line;
     std::vector<TShape> want;
   } cases[] = {
-      {"LINE", "LINE   1,2,3,4,5,6,12,1,2,1", {{code(ElementType::Line), Red, 1, 2, 1, {1, 2, 3, 4, 5, 6}}}},
+      {"LINE",
+       "LINE   1,2,3,4,5,6,12,1,2,1",
+       {{code(ElementType::Line), Red, 1, 2, 1, {1, 2, 3, 4, 5, 6}}}},
       {"VLINE ignores its view",
        "VLINE  1,2,3,4,5,6,3,9,4,3",
        {{code(ElementType::Line), Blue, 4, 3, 1, {1, 2, 3, 4, 5, 6}}}},
-      {"ARC", "ARC    1,2,3,4,10,20,3,8,2,2,1", {{code(ElementType::Arc), Navy, 2, 2, 3, {1, 2, 3, 4, 10, 20}}}},
+      {"ARC",
+       "ARC    1,2,3,4,10,20,3,8,2,2,1",
+       {{code(ElementType::Arc), Navy, 2, 2, 3, {1, 2, 3, 4, 10, 20}}}},
       {"ARC end angle near 0",
        "ARC    1,2,3,4,10,0.00009,1,8,2,2,1",
        {{code(ElementType::Arc), Navy, 2, 2, 1, {1, 2, 3, 4, 10, 0}}}},
@@ -119,7 +124,9 @@ TEST_F(CadCdlTest, RecordsRead) {
        "CIRCLE 4,5,6,2.5,4,1,9,1,,1",
        {{code(ElementType::Arc), Green, 9, 1, 1, {-4, 5, -6, 2.5, 0, 360}}}},
       {"CIRCLE radius -1", "CIRCLE 4,5,6,-1,4,1,9,1,,1", {}},
-      {"POINT", "POINT  1.0,2.0,.0,10,1,0", {{code(ElementType::Point), Lime, 1, 0, 1, {1, 2, 0, 0, 0, 0}}}},
+      {"POINT",
+       "POINT  1.0,2.0,.0,10,1,0",
+       {{code(ElementType::Point), Lime, 1, 0, 1, {1, 2, 0, 0, 0, 0}}}},
       {"VPOINT ignores its view",
        "VPOINT 1,2,3,4,6,7",
        {{code(ElementType::Point), Purple, 7, 0, 1, {1, 2, 3, 0, 0, 0}}}},
@@ -132,22 +139,80 @@ TEST_F(CadCdlTest, RecordsRead) {
       {"fields rounded",
        "LINE   1,2,3,4,5,6,11.6,2.5,1.5,1",
        {{code(ElementType::Line), Red, 2, 2, 1, {1, 2, 3, 4, 5, 6}}}},
-      {"too few fields", "LINE   1,2", {{code(ElementType::Line), Silver, 252, 0, 1, {1, 2, 0, 0, 0, 0}}}},
+      {"too few fields",
+       "LINE   1,2",
+       {{code(ElementType::Line), Silver, 252, 0, 1, {1, 2, 0, 0, 0, 0}}}},
       {"21 commas still read",
        "POINT  1,2,3,4,5" + std::string(17, ','),
        {{code(ElementType::Point), Yellow, 5, 0, 1, {1, 2, 3, 0, 0, 0}}}},
       {"23 commas read zeros",
        "POINT  1,2,3,4,5" + std::string(19, ','),
        {{code(ElementType::Point), Silver, 252, 0, 1, {0, 0, 0, 0, 0, 0}}}},
-      {"keyword anywhere", "#POINT 7,8,9,12,3", {{code(ElementType::Point), Red, 3, 0, 1, {7, 8, 9, 0, 0, 0}}}},
+      {"keyword anywhere",
+       "#POINT 7,8,9,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {7, 8, 9, 0, 0, 0}}}},
       {"D exponent",
        "POINT  1.5D1,-2D-1,0,12,3",
        {{code(ElementType::Point), Red, 3, 0, 1, {15, -0.2, 0, 0, 0, 0}}}},
-      {"D before text", "POINT  1.5Dx,2,0,12,3", {{code(ElementType::Point), Red, 3, 0, 1, {0, 2, 0, 0, 0, 0}}}},
+      {"D before text",
+       "POINT  1.5Dx,2,0,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {0, 2, 0, 0, 0, 0}}}},
       {"ignored keywords", "SPLINE 1,2,3,4,5,6,12,1,2", {}},
       {"LINETYPE ignored", "LINETYPE 1,2,3,4,5,6,12,1,2", {}},
       {"arrows, leaders and witness lines are not read", "ARROW  1.0,2.0,3.0,4.0,1,10,5", {}},
       {"unknown", "TEXT   1,2,3", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read(c.line + "\r\n");
+    ExpectShapes(elements, c.want);
+  }
+}
+
+// The reader converts the numbers of a plain line where they stand and looks for keywords
+// only before its first space; every other line goes the general way. Both give the same.
+TEST_F(CadCdlTest, NumbersAndKeywordsReadTheSameOnPlainAndOtherLines) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::vector<TShape> want;
+  } cases[] = {
+      {"more than 15 digits",
+       "POINT  1234.56789012345678,-0.12345678901234567,3,12,3",
+       {{code(ElementType::Point),
+         Red,
+         3,
+         0,
+         1,
+         {1234.56789012345678, -0.12345678901234567, 3, 0, 0, 0}}}},
+      {"exponents",
+       "POINT  1e2,2.5E-1,-3.e0,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {100, 0.25, -3, 0, 0, 0}}}},
+      {"signs and points",
+       "POINT  +4,-.5,5.,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {4, -0.5, 5, 0, 0, 0}}}},
+      {"a sign or a point alone",
+       "POINT  -,.,7,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {0, 0, 7, 0, 0, 0}}}},
+      {"spaces within a number",
+       "POINT  1 2,3 .5,- 4,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {12, 3.5, -4, 0, 0, 0}}}},
+      {"a tab before a number",
+       "POINT  \t5,2,3,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {5, 2, 3, 0, 0, 0}}}},
+      {"text after a number",
+       "POINT  5x,2,3,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {5, 2, 3, 0, 0, 0}}}},
+      {"a second keyword after the numbers",
+       "POINT  1,2,3,12,3 ARC",
+       {{code(ElementType::Arc), Silver, 252, 0, 1, {1, 2, 3, 12, 3, 0}},
+        {code(ElementType::Point), Red, 3, 0, 1, {1, 2, 3, 0, 0, 0}}}},
+      {"no space after the keyword",
+       "POINT1,2,3,12,3",
+       {{code(ElementType::Point), Red, 3, 0, 1, {0, 2, 3, 0, 0, 0}}}},
+      {"22 commas read zeros",
+       "POINT  1,2,3,4,5" + std::string(18, ','),
+       {{code(ElementType::Point), Silver, 252, 0, 1, {0, 0, 0, 0, 0, 0}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,20 +239,23 @@ TEST_F(CadCdlTest, EveryWrittenTypeReadsBackWithItsViewPlanes) {
   s.arc_view[3].Rows = {{{0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}}};
   Add(elements, s, code(ElementType::Point), Red, {1.23456, -2.5, 3}, 4);
   Add(elements, s, code(ElementType::Line), Blue, {-0.25, 0.00004, 0, 10.12346, 5.5, -1}, 7, 21);
-  Add(elements, s, code(ElementType::Arc), Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252, 3, 3);
-  AddElement(elements, s, code(ElementType::Circle), Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0}, 1);
+  Add(elements, s, code(ElementType::Arc), Yellow, {100.55556, -3, 0, 25.4, 33.33333, 271.5}, 252,
+      3, 3);
+  AddElement(elements, s, code(ElementType::Circle), Aqua, 4, 5, 0, 2.5, 0, 0, 0, 1, 9, intptr_t{0},
+             1);
   const std::string text = Written();
   TElements back;
   TSettings s2;
   for (int v = 1; v <= 4; ++v) s2.arc_view[v] = TPlaneRecord{};
   std::istringstream in(text);
   ASSERT_TRUE(ReadCdl(in, back, s2, Black));
-  ExpectShapes(back,
-               {{code(ElementType::Point), Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
-                {code(ElementType::Line), Blue, 7, 21, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
-                {code(ElementType::Arc), Yellow, 252, 3, 3, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
-                {code(ElementType::Arc), Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
-               1E-12);
+  ExpectShapes(
+      back,
+      {{code(ElementType::Point), Red, 4, 0, 1, {1.2346, -2.5, 3, 0, 0, 0}},
+       {code(ElementType::Line), Blue, 7, 21, 1, {-0.25, 0, 0, 10.1235, 5.5, -1}},
+       {code(ElementType::Arc), Yellow, 252, 3, 3, {100.5556, -3, 0, 25.4, 33.3333, 271.5}},
+       {code(ElementType::Arc), Aqua, 9, 1, 1, {4, 5, 0, 2.5, 0, 360}}},
+      1E-12);
   for (int v = 1; v <= 4; ++v) {
     EXPECT_EQ(s2.arc_view[v].Defined, s.arc_view[v].Defined) << v;
     EXPECT_EQ(s2.arc_view[v].Rows, s.arc_view[v].Rows) << v;

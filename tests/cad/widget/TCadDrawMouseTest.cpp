@@ -1,7 +1,9 @@
 // Mouse interaction on the canvas widget, driven by synthesized Qt events.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
@@ -131,6 +133,64 @@ TEST_F(MouseTest, ResizingKeepsThePictureAtTheControlSize) {
     EXPECT_GE(p->Y, 0);
     EXPECT_LT(p->Y, 200);
   }
+}
+
+// Above kWheelPreviewThreshold elements the wheel paints the preview of the first
+// elements; the full picture comes back by itself once the wheel rests, without a click.
+class WheelPreviewTest : public MouseTest {
+ protected:
+  void SetUp() override {
+    MouseTest::SetUp();
+    // Upright lines across the view, more than the preview paints.
+    for (int i = 0; i <= kWheelPreviewThreshold; ++i)
+      canvas->MakeLine(i / 10.0, 0, 0, i / 10.0, 100, 0);
+    canvas->SetExtents();
+    canvas->ZoomAll();
+    move(at);
+  }
+  // The picture that Redraw makes for the current view.
+  QImage full_picture() {
+    canvas->Redraw();
+    return canvas->Picture().copy();
+  }
+  // Runs the event loop until no preview is pending (or ten seconds, so that a timer that
+  // never fires fails the test instead of hanging it).
+  void wait_for_full_picture() {
+    QElapsedTimer waited;
+    waited.start();
+    while (canvas->WheelZoomPending() && waited.elapsed() < 10000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+  }
+  const QPointF at{200, 150};
+};
+
+TEST_F(WheelPreviewTest, TheFullPictureReturnsWithoutAClick) {
+  wheel(at, -120);
+  wheel(at, -120);
+  ASSERT_TRUE(canvas->WheelZoomPending());
+  const QImage preview = canvas->Picture().copy();
+  wait_for_full_picture();
+  EXPECT_FALSE(canvas->WheelZoomPending());
+  const QImage shown = canvas->Picture().copy();
+  EXPECT_NE(shown, preview);
+  EXPECT_EQ(shown, full_picture());
+}
+
+TEST_F(WheelPreviewTest, AMouseUpStillBringsTheFullPictureAtOnce) {
+  wheel(at, 120);
+  ASSERT_TRUE(canvas->WheelZoomPending());
+  send_mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(canvas->WheelZoomPending());
+  const QImage shown = canvas->Picture().copy();
+  EXPECT_EQ(shown, full_picture());
+  // The timer that is still running finds nothing left to do.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 2 * kWheelSettleMs)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(canvas->Picture(), shown);
 }
 
 }  // namespace
