@@ -22,9 +22,10 @@
 #include "app/AboutBox.h"
 #include "app/PictureBox.h"
 #include "app/UserFiles.h"
-#include "app/platform/IniFile.h"
 #include "app/platform/NamedMutex.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/IniFile.h"
+#include "common/Report.h"
 #include "cone/NumberFormat.h"
 
 namespace {
@@ -452,7 +453,4 @@ QString TMainForm::field_number(double x) {
 
 QString TMainForm::count_text(int64_t count) { return QString::fromStdString(::count_text(count)); }
 
-QString TMainForm::format_number(double x) const {
-  return QString::fromStdString(::format_number(x, '.'))
-      .replace(QLatin1Char('.'), locale().decimalPoint());
-}
+QString TMainForm::format_number(double x) const { return shown_number(x, locale()); }

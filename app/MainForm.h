@@ -4,10 +4,13 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/CadCalc.h"
+#include "common/ConeData.h"
+#include "common/Report.h"
 #include "cone/CalculationState.h"
 #include "cone/Drawings.h"
 #include "cone/Marking.h"
@@ -25,7 +28,6 @@ class QRadioButton;
 class QGroupBox;
 class QTabWidget;
 class QWidget;
-class QPointF;
 class TCadDraw;
 class NamedMutex;
 class TAboutBox;
@@ -128,6 +130,9 @@ class TMainForm : public QMainWindow {
   // Fills the fields from a data file; false, with a message and no field changed, when
   // the file cannot be read or holds no cone data.
   bool load_data(const QString& s);
+  // The texts of the fields that the data file holds, and filling the fields from them.
+  ConeData cone_data() const;
+  void set_cone_data(const ConeData& values);
 
   // Result drawing and sheet nesting.
   TCadDraw* canvas(DrawingCanvas which) const;
@@ -143,12 +148,10 @@ class TMainForm : public QMainWindow {
   void update_roll_lines();
   void clear_marking();
   void apply_marking_language();
-  // The report's pages after the first: the marking table.
-  void print_marking_pages();
-
-  // Printed report: one text cell at column col (1 to 3) and row `row`; returns the
-  // start of the line below.
-  QPointF print_text_at(int col, int row, const QString& s);
+  // The printed report's texts as the window shows them, and its pages after the first:
+  // the marking table (none without a pattern).
+  ReportContent report_content() const;
+  std::optional<MarkingPages> report_marking_pages() const;
 
   double field_value(QLineEdit* t);
   double sheet_size(const QString& text) const;

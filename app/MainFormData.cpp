@@ -1,20 +1,48 @@
 // TMainForm: the cone data file ("Save Data" and "Open").
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "app/MainForm.h"
 #include "app/platform/FileDialogs.h"
-#include "app/platform/IniFile.h"
+#include "common/ConeData.h"
+#include "common/IniFile.h"
 
 namespace {
 
-constexpr char kDataSection[] = "Taperlay";
-constexpr char kHalfConeValue[] = "HalfCone";
-constexpr char kFullConeValue[] = "FullCone";
+// The fields that hold the texts of the data file.
+struct DataField {
+  QString ConeData::*text;
+  QLineEdit* TMainForm::*field;
+};
+constexpr DataField kDataFields[] = {{&ConeData::part_number, &TMainForm::PartNumber},
+                                     {&ConeData::dia_a, &TMainForm::DiameterA},
+                                     {&ConeData::dia_b, &TMainForm::DiameterB},
+                                     {&ConeData::height, &TMainForm::HeightF},
+                                     {&ConeData::angle, &TMainForm::Angle},
+                                     {&ConeData::length, &TMainForm::SideLength},
+                                     {&ConeData::sheet_width, &TMainForm::SheetWidth},
+                                     {&ConeData::sheet_height, &TMainForm::SheetHeight},
+                                     {&ConeData::x_clearance, &TMainForm::XClearenceEdit},
+                                     {&ConeData::y_clearance, &TMainForm::YClearenceEdit},
+                                     {&ConeData::overlap, &TMainForm::Overlap}};
 
 }  // namespace
+
+ConeData TMainForm::cone_data() const {
+  ConeData values;
+  for (const DataField& f : kDataFields) values.*f.text = (this->*f.field)->text();
+  values.half_cone = HalfCone->isChecked();
+  return values;
+}
+
+void TMainForm::set_cone_data(const ConeData& values) {
+  for (const DataField& f : kDataFields) (this->*f.field)->setText(values.*f.text);
+  if (values.half_cone)
+    HalfCone->setChecked(true);
+  else
+    FullCone->setChecked(true);
+}
 
 QString TMainForm::choose_save_file(const QString& name, const QString& ext) {
   const QString filter = name + QStringLiteral("Files (*.") + ext + QStringLiteral(")|*.") + ext +
@@ -34,22 +62,7 @@ void TMainForm::MenuSaveClick() {
   const QString f = choose_save_file(QStringLiteral("Cone"), QStringLiteral("cone"));
   if (f.isEmpty()) return;
   IniFile ini(f);
-  const QString section = QString::fromLatin1(kDataSection);
-  auto put = [&](const char* key, const QString& value) {
-    ini.WriteString(section, QString::fromLatin1(key), value);
-  };
-  put("PartNumber", PartNumber->text());
-  put("ConeType", QString::fromLatin1(HalfCone->isChecked() ? kHalfConeValue : kFullConeValue));
-  put("DiameterA", DiameterA->text());
-  put("DiameterB", DiameterB->text());
-  put("HeightF", HeightF->text());
-  put("Angle", Angle->text());
-  put("SideLength", SideLength->text());
-  put("SheetWidth", SheetWidth->text());
-  put("SheetHeight", SheetHeight->text());
-  put("XClearence", XClearenceEdit->text());
-  put("YClearence", YClearenceEdit->text());
-  put("Overlap", Overlap->text());
+  write_cone_data(ini, cone_data());
   QString error;
   if (!ini.UpdateFile(&error))
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
@@ -62,38 +75,14 @@ void TMainForm::MenuOpenClick() {
 }
 
 bool TMainForm::load_data(const QString& s) {
-  const IniFile ini(s);
-  const QString section = QString::fromLatin1(kDataSection);
   // A file that cannot be read, or holds no cone data, changes no field.
+  ConeData values;
   QString why;
-  if (!QFileInfo::exists(s))
-    why = QStringLiteral("The file does not exist.");
-  else if (!ini.Loaded())
-    why = QStringLiteral("The file cannot be read.");
-  else if (!ini.SectionExists(section))
-    why = QStringLiteral("The file holds no [%1] section.").arg(section);
-  if (!why.isEmpty()) {
+  if (!read_cone_data(s, values, why)) {
     show_message(QStringLiteral("Can't read the data file\n") + s + QLatin1Char('\n') + why);
     return false;
   }
-  auto get = [&](const char* key) {
-    return ini.ReadString(section, QString::fromLatin1(key), QString());
-  };
-  PartNumber->setText(get("PartNumber"));
-  if (get("ConeType") == QLatin1String(kHalfConeValue))
-    HalfCone->setChecked(true);
-  else
-    FullCone->setChecked(true);
-  DiameterA->setText(get("DiameterA"));
-  DiameterB->setText(get("DiameterB"));
-  HeightF->setText(get("HeightF"));
-  Angle->setText(get("Angle"));
-  SideLength->setText(get("SideLength"));
-  SheetWidth->setText(get("SheetWidth"));
-  SheetHeight->setText(get("SheetHeight"));
-  XClearenceEdit->setText(get("XClearence"));
-  YClearenceEdit->setText(get("YClearence"));
-  Overlap->setText(get("Overlap"));
+  set_cone_data(values);
   // What Open puts into a field is an entered value, as if typed.
   set_default_edit_colors();
   return true;
