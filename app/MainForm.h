@@ -10,6 +10,7 @@
 
 #include "calc/CadCalc.h"
 #include "common/ConeData.h"
+#include "common/DrawingLook.h"
 #include "common/Report.h"
 #include "cone/CalculationState.h"
 #include "cone/Drawings.h"
@@ -44,7 +45,7 @@ class TMainForm : public QMainWindow {
   TAlphaColor pattern_color = 0, sheet_cone_color = 0, dimension_color = 0, angle_color = 0,
               overlap_color = 0, edit_color = 0;
   static constexpr TAlphaColor kCalculatedColor = 0xFF008000;
-  static constexpr TAlphaColor kCanvasBackground = 0xFF000000;
+  static constexpr TAlphaColor kCanvasBackground = kDrawingBackground;
 
   QString app_data_path;  // user files folder, with a trailing separator
 
