@@ -131,6 +131,12 @@ class TMainForm : public QMainWindow {
   // Fills the fields from a data file; false, with a message and no field changed, when
   // the file cannot be read or holds no cone data.
   bool load_data(const QString& s);
+  // `taperlay FILE.cone`: opens the file as Open does and calculates it; a file that cannot be
+  // read gives Open's message and changes nothing.
+  void open_data_file(const QString& file);
+  // The data file among the program's arguments (those after its name that Qt left): the first
+  // that is no option, or the first after "--"; a file:// URL is taken as its local file.
+  static QString data_file_argument(const QStringList& arguments);
   // The texts of the fields that the data file holds, and filling the fields from them.
   ConeData cone_data() const;
   void set_cone_data(const ConeData& values);

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QUrl>
 
 #include "app/MainForm.h"
 #include "app/platform/FileDialogs.h"
@@ -66,6 +67,25 @@ void TMainForm::MenuSaveClick() {
   QString error;
   if (!ini.UpdateFile(&error))
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
+}
+
+void TMainForm::open_data_file(const QString& file) {
+  Label17->setText(QString());
+  if (load_data(file)) MenuCalculateClick();
+}
+
+QString TMainForm::data_file_argument(const QStringList& arguments) {
+  bool options = true;
+  for (const QString& a : arguments) {
+    if (options && a == QLatin1String("--")) {
+      options = false;
+      continue;
+    }
+    if (options && a.startsWith(QLatin1Char('-'))) continue;
+    if (a.startsWith(QLatin1String("file://"))) return QUrl(a).toLocalFile();
+    return a;
+  }
+  return QString();
 }
 
 void TMainForm::MenuOpenClick() {
