@@ -4,9 +4,12 @@
   check_desktop.py validate-desktop FILE.desktop
   check_desktop.py validate-metainfo FILE.metainfo.xml
   check_desktop.py install CMAKE BUILD_DIR SCRATCH_DIR
+  check_desktop.py man-lint PAGE.1...
+  check_desktop.py man-options PROGRAM PAGE.1
 """
 import configparser
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -68,6 +71,8 @@ def install(cmake, build_dir, scratch):
         "share/icons/hicolor/256x256/apps/taperlay.png": "the 256 px icon",
         "share/mime/packages/taperlay.xml": "the MIME type",
         "share/metainfo/com.kestrasoftware.taperlay.metainfo.xml": "the metainfo",
+        "share/man/man1/taperlay.1": "the program's manual page",
+        "share/man/man1/taperlay-cli.1": "the command line's manual page",
     }
     for place, what in places.items():
         check(os.path.isfile(os.path.join(prefix, place)), f"{what}: no {place}")
@@ -124,6 +129,38 @@ def install(cmake, build_dir, scratch):
     return 1 if failures else 0
 
 
+def man_lint(*pages):
+    """groff formats each page without a single warning."""
+    groff = need("groff", "groff-base")
+    status = 0
+    for page in pages:
+        done = subprocess.run([groff, "-man", "-ww", "-z", "-Tutf8", page],
+                              capture_output=True, text=True)
+        if done.returncode != 0 or done.stderr:
+            print(f"{page}: {done.stderr}")
+            status = 1
+    return status
+
+
+def man_options(program, page):
+    """Every option that --help lists is described in the manual page, and no other."""
+    helped = set(re.findall(r"^  --([a-z][a-z-]*|[A-Z])\b",
+                            subprocess.run([program, "--help"], capture_output=True,
+                                           text=True).stdout, re.M))
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    described = set(re.findall(r"^\.BI? \\-\\-([a-zA-Z\\-]+)", text, re.M))
+    described = {d.replace("\\-", "-") for d in described}
+    if not helped:
+        print("--help lists no option")
+        return 1
+    if helped != described:
+        print("only in --help:", sorted(helped - described))
+        print("only in the manual page:", sorted(described - helped))
+        return 1
+    return 0
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -135,6 +172,10 @@ def main():
         return validate_metainfo(*args)
     if command == "install":
         return install(*args)
+    if command == "man-lint":
+        return man_lint(*args)
+    if command == "man-options":
+        return man_options(*args)
     print(__doc__)
     return 2
 
