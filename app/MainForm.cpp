@@ -26,9 +26,11 @@
 #include "app/NestingJob.h"
 #include "app/PictureBox.h"
 #include "app/UserFiles.h"
-#include "app/platform/IniFile.h"
 #include "app/platform/NamedMutex.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/DrawingLook.h"
+#include "common/IniFile.h"
+#include "common/Report.h"
 #include "cone/NumberFormat.h"
 
 namespace {
@@ -426,11 +428,11 @@ void TMainForm::ClearButtonClick() {
 void TMainForm::MenuExitClick() { close(); }
 
 void TMainForm::set_colors() {
-  pattern_color = 0xFFFFFFFF;
-  sheet_cone_color = 0xFF000000;
-  dimension_color = 0xFF77FFED;
-  angle_color = 0xFFB1FFB2;
-  overlap_color = 0xFFFF0000;
+  pattern_color = kDrawingColors.pattern;
+  sheet_cone_color = kDrawingColors.sheet_pattern;
+  dimension_color = kDrawingColors.dimension;
+  angle_color = kDrawingColors.angle;
+  overlap_color = kDrawingColors.overlap;
   edit_color = 0xFFFFFFFF;
   CadDraw1->SetBackgroundColor(kCanvasBackground);
   CadDraw2->SetBackgroundColor(kCanvasBackground);
@@ -495,7 +497,4 @@ QString TMainForm::field_number(double x) {
 
 QString TMainForm::count_text(int64_t count) { return QString::fromStdString(::count_text(count)); }
 
-QString TMainForm::format_number(double x) const {
-  return QString::fromStdString(::format_number(x, '.'))
-      .replace(QLatin1Char('.'), locale().decimalPoint());
-}
+QString TMainForm::format_number(double x) const { return shown_number(x, locale()); }

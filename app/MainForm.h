@@ -4,10 +4,14 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/CadCalc.h"
+#include "common/ConeData.h"
+#include "common/DrawingLook.h"
+#include "common/Report.h"
 #include "cone/CalculationState.h"
 #include "cone/Drawings.h"
 #include "cone/Marking.h"
@@ -30,7 +34,6 @@ class QRadioButton;
 class QGroupBox;
 class QTabWidget;
 class QWidget;
-class QPointF;
 class TCadDraw;
 class NamedMutex;
 class TAboutBox;
@@ -48,7 +51,7 @@ class TMainForm : public QMainWindow {
   TAlphaColor pattern_color = 0, sheet_cone_color = 0, dimension_color = 0, angle_color = 0,
               overlap_color = 0, edit_color = 0;
   static constexpr TAlphaColor kCalculatedColor = 0xFF008000;
-  static constexpr TAlphaColor kCanvasBackground = 0xFF000000;
+  static constexpr TAlphaColor kCanvasBackground = kDrawingBackground;
 
   QString app_data_path;  // user files folder, with a trailing separator
   // The unit of the drawings and of every file the program writes (`Units` in Taperlay.ini).
@@ -153,6 +156,15 @@ class TMainForm : public QMainWindow {
   // Fills the fields from a data file; false, with a message and no field changed, when
   // the file cannot be read or holds no cone data.
   bool load_data(const QString& s);
+  // `taperlay FILE.cone`: opens the file as Open does and calculates it; a file that cannot be
+  // read gives Open's message and changes nothing.
+  void open_data_file(const QString& file);
+  // The data file among the program's arguments (those after its name that Qt left): the first
+  // that is no option, or the first after "--"; a file:// URL is taken as its local file.
+  static QString data_file_argument(const QStringList& arguments);
+  // The texts of the fields that the data file holds, and filling the fields from them.
+  ConeData cone_data() const;
+  void set_cone_data(const ConeData& values);
 
   // Result drawing and sheet nesting.
   TCadDraw* canvas(DrawingCanvas which) const;
@@ -179,12 +191,10 @@ class TMainForm : public QMainWindow {
   void update_roll_lines();
   void clear_marking();
   void apply_marking_language();
-  // The report's pages after the first: the marking table.
-  void print_marking_pages();
-
-  // Printed report: one text cell at column col (1 to 3) and row `row`; returns the
-  // start of the line below.
-  QPointF print_text_at(int col, int row, const QString& s);
+  // The printed report's texts as the window shows them, and its pages after the first:
+  // the marking table (none without a pattern).
+  ReportContent report_content() const;
+  std::optional<MarkingPages> report_marking_pages() const;
 
   double field_value(QLineEdit* t);
   // Reads the plate controls into state.plate; false after a refusal.

@@ -1,14 +1,13 @@
 // TMainForm: the Calculate command and the reading of the dimension fields.
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <cmath>
 
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/ConeData.h"
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
 #include "cone/FitPieces.h"
@@ -52,10 +51,7 @@ QLineEdit* TMainForm::field_of_refusal(const std::string& message) const {
 double TMainForm::sheet_size(const QString& text) const {
   // Plain numbers, not expressions: in the user's locale, or with a point as the program
   // writes numbers everywhere else.
-  bool ok = false;
-  double v = locale().toDouble(text.trimmed(), &ok);
-  if (!ok) v = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(v) ? v : 0;
+  return sheet_size_value(text, locale());
 }
 
 bool TMainForm::calculate_items() {

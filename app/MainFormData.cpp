@@ -1,27 +1,57 @@
 // TMainForm: the cone data file ("Save Data" and "Open").
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QUrl>
 
 #include "app/MainForm.h"
 #include "app/platform/FileDialogs.h"
-#include "app/platform/IniFile.h"
+#include "common/ConeData.h"
+#include "common/IniFile.h"
 
 namespace {
 
 constexpr char kDataSection[] = "Taperlay";
-constexpr char kHalfConeValue[] = "HalfCone";
-constexpr char kFullConeValue[] = "FullCone";
 constexpr char kBestNestingValue[] = "Best";
 constexpr char kRowsNestingValue[] = "Rows";
 
+// The fields that hold the texts of the data file.
+struct DataField {
+  QString ConeData::*text;
+  QLineEdit* TMainForm::*field;
+};
+constexpr DataField kDataFields[] = {{&ConeData::part_number, &TMainForm::PartNumber},
+                                     {&ConeData::dia_a, &TMainForm::DiameterA},
+                                     {&ConeData::dia_b, &TMainForm::DiameterB},
+                                     {&ConeData::height, &TMainForm::HeightF},
+                                     {&ConeData::angle, &TMainForm::Angle},
+                                     {&ConeData::length, &TMainForm::SideLength},
+                                     {&ConeData::sheet_width, &TMainForm::SheetWidth},
+                                     {&ConeData::sheet_height, &TMainForm::SheetHeight},
+                                     {&ConeData::x_clearance, &TMainForm::XClearenceEdit},
+                                     {&ConeData::y_clearance, &TMainForm::YClearenceEdit},
+                                     {&ConeData::overlap, &TMainForm::Overlap}};
+
 }  // namespace
+
+ConeData TMainForm::cone_data() const {
+  ConeData values;
+  for (const DataField& f : kDataFields) values.*f.text = (this->*f.field)->text();
+  values.half_cone = HalfCone->isChecked();
+  return values;
+}
+
+void TMainForm::set_cone_data(const ConeData& values) {
+  for (const DataField& f : kDataFields) (this->*f.field)->setText(values.*f.text);
+  if (values.half_cone)
+    HalfCone->setChecked(true);
+  else
+    FullCone->setChecked(true);
+}
 
 QString TMainForm::choose_save_file(const QString& name, const QString& ext) {
   const QString filter = name + QStringLiteral("Files (*.") + ext + QStringLiteral(")|*.") + ext +
@@ -41,22 +71,11 @@ void TMainForm::MenuSaveClick() {
   const QString f = choose_save_file(QStringLiteral("Cone"), QStringLiteral("cone"));
   if (f.isEmpty()) return;
   IniFile ini(f);
+  write_cone_data(ini, cone_data());
   const QString section = QString::fromLatin1(kDataSection);
   auto put = [&](const char* key, const QString& value) {
     ini.WriteString(section, QString::fromLatin1(key), value);
   };
-  put("PartNumber", PartNumber->text());
-  put("ConeType", QString::fromLatin1(HalfCone->isChecked() ? kHalfConeValue : kFullConeValue));
-  put("DiameterA", DiameterA->text());
-  put("DiameterB", DiameterB->text());
-  put("HeightF", HeightF->text());
-  put("Angle", Angle->text());
-  put("SideLength", SideLength->text());
-  put("SheetWidth", SheetWidth->text());
-  put("SheetHeight", SheetHeight->text());
-  put("XClearence", XClearenceEdit->text());
-  put("YClearence", YClearenceEdit->text());
-  put("Overlap", Overlap->text());
   // Rows is what a file without the key means: the key is written for Best, and for Rows
   // only where the file already has one.
   if (best_nesting() || ini.ValueExists(section, QStringLiteral("Nesting")))
@@ -81,6 +100,25 @@ void TMainForm::MenuSaveClick() {
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
 }
 
+void TMainForm::open_data_file(const QString& file) {
+  Label17->setText(QString());
+  if (load_data(file)) MenuCalculateClick();
+}
+
+QString TMainForm::data_file_argument(const QStringList& arguments) {
+  bool options = true;
+  for (const QString& a : arguments) {
+    if (options && a == QLatin1String("--")) {
+      options = false;
+      continue;
+    }
+    if (options && a.startsWith(QLatin1Char('-'))) continue;
+    if (a.startsWith(QLatin1String("file://"))) return QUrl(a).toLocalFile();
+    return a;
+  }
+  return QString();
+}
+
 void TMainForm::MenuOpenClick() {
   Label17->setText(QString());
   const QString f = choose_open_file(QStringLiteral("Cone"), QStringLiteral("cone"));
@@ -88,38 +126,20 @@ void TMainForm::MenuOpenClick() {
 }
 
 bool TMainForm::load_data(const QString& s) {
-  const IniFile ini(s);
-  const QString section = QString::fromLatin1(kDataSection);
   // A file that cannot be read, or holds no cone data, changes no field.
+  ConeData values;
   QString why;
-  if (!QFileInfo::exists(s))
-    why = QStringLiteral("The file does not exist.");
-  else if (!ini.Loaded())
-    why = QStringLiteral("The file cannot be read.");
-  else if (!ini.SectionExists(section))
-    why = QStringLiteral("The file holds no [%1] section.").arg(section);
-  if (!why.isEmpty()) {
+  if (!read_cone_data(s, values, why)) {
     show_message(QStringLiteral("Can't read the data file\n") + s + QLatin1Char('\n') + why);
     return false;
   }
+  set_cone_data(values);
+  // The window's own keys beyond the cone: the nesting and the plate.
+  const IniFile ini(s);
+  const QString section = QString::fromLatin1(kDataSection);
   auto get = [&](const char* key) {
     return ini.ReadString(section, QString::fromLatin1(key), QString());
   };
-  PartNumber->setText(get("PartNumber"));
-  if (get("ConeType") == QLatin1String(kHalfConeValue))
-    HalfCone->setChecked(true);
-  else
-    FullCone->setChecked(true);
-  DiameterA->setText(get("DiameterA"));
-  DiameterB->setText(get("DiameterB"));
-  HeightF->setText(get("HeightF"));
-  Angle->setText(get("Angle"));
-  SideLength->setText(get("SideLength"));
-  SheetWidth->setText(get("SheetWidth"));
-  SheetHeight->setText(get("SheetHeight"));
-  XClearenceEdit->setText(get("XClearence"));
-  YClearenceEdit->setText(get("YClearence"));
-  Overlap->setText(get("Overlap"));
   // A file without the key, or with another value, opens as Rows.
   NestingMode->setCurrentIndex(get("Nesting") == QLatin1String(kBestNestingValue) ? 1 : 0);
   // The plate: a file written before these keys opens as a thin sheet in one piece.

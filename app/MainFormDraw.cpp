@@ -7,6 +7,7 @@
 
 #include "app/MainForm.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/Report.h"
 #include "cone/ConeSolver.h"
 #include "cone/FlatPattern.h"
 #include "cone/Nesting.h"
@@ -24,13 +25,8 @@ void TMainForm::do_result() {
   LargeRadius->setText(format_number(state.large_radius));
   SmallRadius->setText(format_number(state.small_radius));
   AngleA->setText(format_number(state.flat_angle));
-  if (state.overlap > 0) {
-    WidthX->setText(format_number(state.overlap_width));
-    HeightY->setText(format_number(state.overlap_height));
-  } else {
-    WidthX->setText(format_number(state.shown_width));
-    HeightY->setText(format_number(state.pattern_height));
-  }
+  WidthX->setText(format_number(shown_pattern_width(state)));
+  HeightY->setText(format_number(shown_pattern_height(state)));
   Cord->setText(format_number(state.inner_chord));
   arrange_result_bar();
   has_pattern = true;

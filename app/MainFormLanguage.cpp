@@ -12,8 +12,8 @@
 
 #include "app/MainForm.h"
 #include "app/PictureBox.h"
-#include "app/Translations.h"
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
+#include "common/Translations.h"
 
 namespace {
 

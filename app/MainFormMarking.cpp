@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "app/MainForm.h"
-#include "app/MarkingText.h"
 #include "app/StepSpinBox.h"
-#include "app/Translations.h"
 #include "app/platform/FileDialogs.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/MarkingText.h"
+#include "common/Translations.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "app/MainForm.h"
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
 #include "cone/NumberFormat.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "app/MainForm.h"
 #include "app/StepSpinBox.h"
 #include "app/TemplatePrint.h"
-#include "app/Translations.h"
 #include "app/platform/PrintScaling.h"
 #include "cad/widget/CadPrinter.h"
+#include "common/Translations.h"
 #include "cone/TemplateTiles.h"
 
 void TMainForm::MenuPrintTemplateClick() {

@@ -1,5 +1,4 @@
 // TCadDraw: printing the drawing as vectors (PrintCad) or as the screen picture (PrintBMP).
-#include <QFont>
 #include <QPainter>
 #include <cmath>
 
@@ -8,40 +7,6 @@
 #include "cad/widget/TCadDraw.h"
 
 namespace {
-
-// Puts the view of one plot window back however printing ends.
-class ViewRestore {
- public:
-  ViewRestore(TSettings& s, int32_t w)
-      : s_(s),
-        w_(w),
-        xs_(s.xscale[w]),
-        ys_(s.yscale[w]),
-        xo_(s.x_plot_origin[w]),
-        yo_(s.y_plot_origin[w]) {}
-  ~ViewRestore() {
-    s_.xscale[w_] = xs_;
-    s_.yscale[w_] = ys_;
-    s_.x_plot_origin[w_] = xo_;
-    s_.y_plot_origin[w_] = yo_;
-  }
-
- private:
-  TSettings& s_;
-  int32_t w_;
-  double xs_, ys_;
-  float xo_, yo_;
-};
-
-// Sets print_on while the page is painted and clears it however printing ends.
-class PrintingFlag {
- public:
-  explicit PrintingFlag(TSettings& s) : s_(s) { s_.print_on = true; }
-  ~PrintingFlag() { s_.print_on = false; }
-
- private:
-  TSettings& s_;
-};
 
 int32_t trunc_to_int(double v) {
   if (!(std::fabs(v) < 2e9)) return v > 0 ? 2000000000 : v < 0 ? -2000000000 : 0;
@@ -76,19 +41,8 @@ int32_t TCadDraw::PrintElements(const TElements& elements, TPointF StartPoint, f
   double f = pw / width;
   if (scale > 0) f *= scale;
   const double height = GetPixelSize().Height;
-  {
-    ViewRestore restore(s, w);
-    s.xscale[w] *= f;
-    s.yscale[w] *= f;
-    s.x_plot_origin[w] = static_cast<float>(std::nearbyint(s.x_plot_origin[w] * f) + StartPoint.X);
-    s.y_plot_origin[w] = static_cast<float>(std::nearbyint(s.y_plot_origin[w] * f) + StartPoint.Y);
-    QFont font(QStringLiteral("ARIAL"));
-    font.setPointSize(10);
-    canvas->setFont(font);
-    PrintingFlag printing(s);
-    ElementPainter painter(*this, *canvas, PageStyle{s.print_monochrome, s.print_stroke_width});
-    painter.paint(elements);
-  }
+  paint_enlarged_view(*this, elements, *canvas, PageStyle{s.print_monochrome, s.print_stroke_width},
+                      f, QPointF(StartPoint.X, StartPoint.Y));
   if (own) printer.EndDoc();
   return trunc_to_int(StartPoint.Y + height * f);
 }

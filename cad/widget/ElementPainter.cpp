@@ -1,7 +1,9 @@
 // Elements as vectors on any painter.
 #include "cad/widget/ElementPainter.h"
 
+#include <QFont>
 #include <QPainter>
+#include <cmath>
 
 #include "cad/model/ArcStroke.h"
 #include "geom/ElementGeometry.h"
@@ -10,7 +12,63 @@ namespace {
 constexpr int kMarkerArm = 5;
 
 float single(double v) { return static_cast<float>(v); }
+
+// Puts the view of one plot window back however painting ends.
+class ViewRestore {
+ public:
+  ViewRestore(TSettings& s, int32_t w)
+      : s_(s),
+        w_(w),
+        xs_(s.xscale[w]),
+        ys_(s.yscale[w]),
+        xo_(s.x_plot_origin[w]),
+        yo_(s.y_plot_origin[w]) {}
+  ~ViewRestore() {
+    s_.xscale[w_] = xs_;
+    s_.yscale[w_] = ys_;
+    s_.x_plot_origin[w_] = xo_;
+    s_.y_plot_origin[w_] = yo_;
+  }
+  ViewRestore(const ViewRestore&) = delete;
+  ViewRestore& operator=(const ViewRestore&) = delete;
+
+ private:
+  TSettings& s_;
+  int32_t w_;
+  double xs_, ys_;
+  float xo_, yo_;
+};
+
+// Sets print_on while the page is painted and clears it however painting ends.
+class PrintingFlag {
+ public:
+  explicit PrintingFlag(TSettings& s) : s_(s) { s_.print_on = true; }
+  ~PrintingFlag() { s_.print_on = false; }
+  PrintingFlag(const PrintingFlag&) = delete;
+  PrintingFlag& operator=(const PrintingFlag&) = delete;
+
+ private:
+  TSettings& s_;
+};
+
 }  // namespace
+
+void paint_enlarged_view(TCadDrawModel& model, const TElements& elements, QPainter& painter,
+                         PageStyle style, double factor, QPointF offset) {
+  TSettings& s = model.CadSettings();
+  const int32_t w = s.current_plot_window;
+  if (!ValidPlotWindow(w)) return;
+  ViewRestore restore(s, w);
+  s.xscale[w] *= factor;
+  s.yscale[w] *= factor;
+  s.x_plot_origin[w] = static_cast<float>(std::nearbyint(s.x_plot_origin[w] * factor) + offset.x());
+  s.y_plot_origin[w] = static_cast<float>(std::nearbyint(s.y_plot_origin[w] * factor) + offset.y());
+  QFont font(QStringLiteral("ARIAL"));
+  font.setPointSize(10);
+  painter.setFont(font);
+  PrintingFlag printing(s);
+  ElementPainter(model, painter, style).paint(elements);
+}
 
 ElementPainter::ElementPainter(const TCadDrawModel& model, QPainter& painter, PageStyle style)
     : model_(model), painter_(painter), style_(style) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPen>
+#include <QPointF>
 
 #include "cad/model/CadDrawModel.h"
 
@@ -35,3 +36,10 @@ class ElementPainter {
   PageStyle style_;
   QPen pen_;
 };
+
+// Paints `elements` of `model` onto `painter` as the model's view shows them on its canvas,
+// enlarged `factor` times and moved by `offset` (device units): the view's scale and origin
+// are scaled for the page while painting and put back afterwards, however painting ends.
+// print_on is set meanwhile, and the painter's font is the printing font (Arial, 10 points).
+void paint_enlarged_view(TCadDrawModel& model, const TElements& elements, QPainter& painter,
+                         PageStyle style, double factor, QPointF offset);

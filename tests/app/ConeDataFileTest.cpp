@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DialogDriver.h"
 

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/MarkingText.h"
+#include "common/MarkingText.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DialogDriver.h"
 

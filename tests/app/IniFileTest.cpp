@@ -12,7 +12,7 @@
 #include <functional>
 #include <ostream>
 
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

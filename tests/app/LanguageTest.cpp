@@ -17,8 +17,8 @@
 
 #include "app/MainForm.h"
 #include "app/PictureBox.h"
-#include "app/Translations.h"
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
+#include "common/Translations.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DialogDriver.h"
 

@@ -17,8 +17,8 @@
 
 #include "app/MainForm.h"
 #include "app/StepSpinBox.h"
-#include "app/Translations.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/Translations.h"
 #include "cone/Drawings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DialogDriver.h"

@@ -1,5 +1,5 @@
 // Ini file reading and atomic writing.
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>

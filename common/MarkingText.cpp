@@ -1,7 +1,7 @@
 // The marking table as text.
-#include "app/MarkingText.h"
+#include "common/MarkingText.h"
 
-#include "app/Translations.h"
+#include "common/Translations.h"
 
 QStringList station_header() {
   return {T_STATION, T_AROUND_CONE, T_IN_PATTERN, T_ARC_LENGTH, T_OUTER_X,

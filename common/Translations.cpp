@@ -1,7 +1,7 @@
 // Language texts and their English defaults.
-#include "app/Translations.h"
+#include "common/Translations.h"
 
-#include "app/platform/IniFile.h"
+#include "common/IniFile.h"
 
 // Each text with its key (the name itself) and its English default, in file order.
 #define TAPERLAY_LANGUAGE_TEXTS(X) \

@@ -1,0 +1,45 @@
+// The command line's options: what they ask for, the parsing (GNU style long options, each
+// option one line of a table) and the help text made from that table.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "common/ConeData.h"
+
+// The files the command line writes for a cone.
+enum class OutputKind { ResultDxf, ResultIges, ResultCdl, SheetDxf, SheetIges, SheetCdl, Pdf };
+
+struct OutputRequest {
+  OutputKind kind;
+  QString option;  // "--dxf", for messages
+  QString value;   // the file, or in batch mode the pattern of the file names
+};
+
+// A text of the cone given on the command line; it wins over the data file's.
+struct TextOverride {
+  QString ConeData::*text;
+  QString value;
+  QString option;
+};
+
+struct CliRequest {
+  std::vector<TextOverride> texts;
+  std::optional<bool> half_cone;  // --half or --full; else the data file's type
+  QStringList data;               // --data, in the order given
+  QString out_dir;
+  bool json = false;
+  std::vector<OutputRequest> outputs;  // in the order given, one per kind (the last given)
+  bool help = false, version = false;
+};
+
+// Parses the arguments that follow the program's name. False, with a message that names the
+// option, for a usage error.
+bool parse_arguments(const QStringList& args, CliRequest& request, QString& error);
+
+// The text of --help: the synopsis, every option of the table, the exit status.
+QString help_text();
+// Every option's name, without the dashes, in the table's order.
+QStringList option_names();

@@ -1,0 +1,161 @@
+// The JSON of a cone.
+#include "cli/ConeJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "cli/ConeSolve.h"
+#include "common/Report.h"
+
+JsonObject& JsonObject::add(std::string_view key, double value) {
+  begin(key);
+  body_ += json_number(value);
+  return *this;
+}
+
+JsonObject& JsonObject::add(std::string_view key, int64_t value) {
+  begin(key);
+  body_ += std::to_string(value);
+  return *this;
+}
+
+JsonObject& JsonObject::add(std::string_view key, const QString& value) {
+  begin(key);
+  body_ += json_string(value.toStdString());
+  return *this;
+}
+
+JsonObject& JsonObject::add(std::string_view key, const QStringList& values) {
+  begin(key);
+  body_ += '[';
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    if (i > 0) body_ += ", ";
+    body_ += json_string(values[i].toStdString());
+  }
+  body_ += ']';
+  return *this;
+}
+
+JsonObject& JsonObject::add(std::string_view key, const JsonObject& value) {
+  begin(key);
+  body_ += value.text();
+  return *this;
+}
+
+void JsonObject::begin(std::string_view key) {
+  if (!body_.empty()) body_ += ", ";
+  body_ += json_string(key);
+  body_ += ": ";
+}
+
+std::string json_string(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+namespace {
+
+// The area between the line through the apex along a pattern's straight edge, the line
+// parallel to it at `h` beyond, and the circle of radius `rho` about the apex, on the far side
+// of the apex: the integral of sqrt(rho^2 - v^2) for v from 0 to h (h <= rho).
+double strip_under_circle(double rho, double h) {
+  if (h >= rho) return std::numbers::pi * rho * rho / 4;
+  return (h * std::sqrt(rho * rho - h * h) + rho * rho * std::asin(h / rho)) / 2;
+}
+
+QStringList given(const CalculationState& s) {
+  QStringList g;
+  if (s.used_dia_a) g << QStringLiteral("A");
+  if (s.used_dia_b) g << QStringLiteral("B");
+  if (s.used_height) g << QStringLiteral("height");
+  if (s.used_angle) g << QStringLiteral("angle");
+  if (s.used_length) g << QStringLiteral("length");
+  return g;
+}
+
+JsonObject layout(int64_t count, double area, double sheet_area) {
+  return JsonObject()
+      .add("count", count)
+      .add("yield", static_cast<double>(count) * area / sheet_area);
+}
+
+}  // namespace
+
+double pattern_area(const CalculationState& s) {
+  const double R = s.large_radius, r = s.small_radius;
+  const double sector = s.flat_angle / 180 * std::numbers::pi * (R * R - r * r) / 2;
+  if (!(s.overlap > 0)) return sector;
+  // Each strip runs from the edge outward by half the overlap, between the two arcs (the
+  // solver refuses an overlap whose strips would reach past the inner arc's end or meet).
+  const double h = s.overlap / 2;
+  return sector + 2 * (strip_under_circle(R, h) - strip_under_circle(r, h));
+}
+
+JsonObject cone_json(const SolvedCone& cone) {
+  const CalculationState& s = cone.state;
+  JsonObject json;
+  if (!cone.texts.part_number.isEmpty()) json.add("part", cone.texts.part_number);
+  json.add("cone", JsonObject()
+                       .add("type", QString::fromLatin1(cone.texts.half_cone ? "half" : "full"))
+                       .add("A", s.dia_a)
+                       .add("B", s.dia_b)
+                       .add("height", s.cone_height)
+                       .add("angle", s.cone_angle)
+                       .add("length", s.side_length)
+                       .add("overlap", s.overlap)
+                       .add("given", given(s)));
+  const double area = pattern_area(s);
+  json.add("pattern", JsonObject()
+                          .add("large_radius", s.large_radius)
+                          .add("small_radius", s.small_radius)
+                          .add("angle", s.flat_angle)
+                          .add("width", shown_pattern_width(s))
+                          .add("height", shown_pattern_height(s))
+                          .add("inner_chord", s.inner_chord)
+                          .add("area", area));
+  if (s.sheet_width > 0 && s.sheet_height > 0) {
+    const double sheet_area = s.sheet_width * s.sheet_height;
+    JsonObject sheet;
+    sheet.add("width", s.sheet_width)
+        .add("height", s.sheet_height)
+        .add("clearance_x", s.x_clearance)
+        .add("clearance_y", s.y_clearance)
+        .add("as_entered", layout(s.count_upright, area, sheet_area));
+    if (s.sheet_width != s.sheet_height)
+      sheet.add("turned", layout(s.count_turned, area, sheet_area));
+    json.add("sheet", sheet);
+  }
+  return json;
+}
+
+JsonObject refusal_json(const QString& part_number, const QString& message) {
+  JsonObject json;
+  if (!part_number.isEmpty()) json.add("part", part_number);
+  return json.add("error", message);
+}

@@ -1,0 +1,31 @@
+// One cone solved from its texts as the window's Calculate solves it, with its result and
+// sheet drawings on canvases without a window.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/model/HeadlessCanvas.h"
+#include "common/ConeData.h"
+#include "common/DrawingLook.h"
+#include "cone/CalculationState.h"
+
+struct SolvedCone {
+  ConeData texts;
+  CalculationState state;
+  HeadlessCanvas result{kResultCanvasWidth, kResultCanvasHeight};
+  HeadlessCanvas sheet{kSheetCanvasWidth, kSheetCanvasHeight};
+  // What the sheet layout has to say ("No Cones Defined"); the cone is solved all the same.
+  std::vector<std::string> notes;
+};
+
+// Names where a text came from, for messages: an option ("--A") or a data file's key.
+using TextOrigin = std::function<QString(QString ConeData::*)>;
+
+// Reads the texts as the window reads its fields, solves the cone and builds both drawings,
+// each fitted into its canvas. False, with the window's own message, when the cone is
+// refused; a text that is no expression is refused as "Bad number in <origin>".
+bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCone& cone,
+                      QString& message);
