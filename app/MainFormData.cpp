@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "app/MainForm.h"
 #include "app/platform/FileDialogs.h"
 #include "common/ConeData.h"
@@ -86,7 +88,11 @@ void TMainForm::MenuSaveClick() {
     if (!is_default || ini.ValueExists(section, QString::fromLatin1(key))) put(key, value);
   };
   put_plate("Thickness", Thickness->text(), Thickness->text().isEmpty());
-  put_plate("MeasuredAt", MeasuredAt->currentText(), MeasuredAt->currentIndex() == 1);
+  // Stored in English whatever the window's language.
+  const char* const measured_values[] = {"Outside", "Mean", "Inside"};
+  put_plate("MeasuredAt",
+            QString::fromLatin1(measured_values[std::clamp(MeasuredAt->currentIndex(), 0, 2)]),
+            MeasuredAt->currentIndex() == 1);
   put_plate("NeutralFactor", field_number(state.plate.neutral_factor),
             state.plate.neutral_factor == 0.5);
   put_plate("WeldGap", WeldGap->text(), WeldGap->text().isEmpty());
@@ -145,8 +151,11 @@ bool TMainForm::load_data(const QString& s) {
   // The plate: a file written before these keys opens as a thin sheet in one piece.
   Thickness->setText(get("Thickness"));
   WeldGap->setText(get("WeldGap"));
-  const int measured = MeasuredAt->findText(get("MeasuredAt"), Qt::MatchFixedString);
-  MeasuredAt->setCurrentIndex(measured >= 0 ? measured : 1);
+  const QString measured = get("MeasuredAt");
+  MeasuredAt->setCurrentIndex(
+      measured.compare(QLatin1String("Outside"), Qt::CaseInsensitive) == 0  ? 0
+      : measured.compare(QLatin1String("Inside"), Qt::CaseInsensitive) == 0 ? 2
+                                                                            : 1);
   bool ok = false;
   const int pieces = get("Pieces").toInt(&ok);
   if (!HalfCone->isChecked()) Pieces->setValue(ok ? pieces : 1);

@@ -1,5 +1,7 @@
 // TMainForm: the language of the window's texts and the data-tab picture.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -73,6 +75,14 @@ void TMainForm::set_language(const QString& language) {
   MenuHelp->setText(T_SHOW_HELP);
   MenuAbout->setText(T_ABOUT);
   apply_marking_language();
+  PlateGroupBox->setTitle(T_PLATE);
+  ThicknessLabel->setText(T_THICKNESS + colon);
+  MeasuredAtLabel->setText(T_MEASURED + colon);
+  WeldGapLabel->setText(T_WELD_GAP + colon);
+  PiecesLabel->setText(T_PIECES + colon);
+  FitPieces->setText(T_FIT_TO_SHEET);
+  const QString measured[] = {T_OUTSIDE, T_MEAN, T_INSIDE};
+  for (int i = 0; i < 3; ++i) MeasuredAt->setItemText(i, measured[i]);
 }
 
 void TMainForm::load_language_file(const QString& name) {

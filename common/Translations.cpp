@@ -68,7 +68,16 @@
   X(T_TEMPLATE_HOW, \
     "Print at 100 % and check the 100 mm bar. Trim each page at its cut marks where it " \
     "lies over the page to its left or above, lay the crosses on each other and tape.") \
-  X(T_PAGES, "Pages")
+  X(T_PAGES, "Pages") \
+  X(T_PLATE, "Plate") \
+  X(T_THICKNESS, "Thickness") \
+  X(T_MEASURED, "Measured") \
+  X(T_OUTSIDE, "Outside") \
+  X(T_MEAN, "Mean") \
+  X(T_INSIDE, "Inside") \
+  X(T_WELD_GAP, "Weld gap") \
+  X(T_PIECES, "Pieces") \
+  X(T_FIT_TO_SHEET, "Fit to sheet")
 
 #define TAPERLAY_DEFINE_TEXT(name, english) QString name = QStringLiteral(english);
 TAPERLAY_LANGUAGE_TEXTS(TAPERLAY_DEFINE_TEXT)

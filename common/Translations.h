@@ -15,6 +15,9 @@ extern QString T_MARKING, T_MARK_STEP, T_CHORD_STEP, T_ROLL_LINES, T_STATION, T_
     T_IN_PATTERN, T_ARC_LENGTH, T_OUTER_X, T_OUTER_Y, T_INNER_X, T_INNER_Y, T_TAPE, T_ALONG_CHORD,
     T_TO_OUTER_ARC, T_TO_INNER_SIDE, T_INNER_SIDE, T_INNER_ARC, T_STRAIGHT_EDGE, T_MARKING_ORIGIN,
     T_CHORD_OFFSETS, T_EXPORT_MARKING, T_PRINT_TEMPLATE, T_TEMPLATE, T_TEMPLATE_HOW, T_PAGES;
+// The plate group and the pieces.
+extern QString T_PLATE, T_THICKNESS, T_MEASURED, T_OUTSIDE, T_MEAN, T_INSIDE, T_WELD_GAP, T_PIECES,
+    T_FIT_TO_SHEET;
 
 struct LanguageText {
   const char* key;
@@ -22,7 +25,7 @@ struct LanguageText {
   QString* text;
 };
 // The texts in the order a language file is read.
-inline constexpr int kLanguageTextCount = 60;
+inline constexpr int kLanguageTextCount = 69;
 extern const LanguageText kLanguageTexts[kLanguageTextCount];
 
 inline constexpr char kLanguageSection[] = "Language";

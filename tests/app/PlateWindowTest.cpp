@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "app/MainForm.h"
+#include "common/Translations.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DialogDriver.h"
 
@@ -25,6 +27,8 @@ class PlateWindowTest : public ::testing::Test {
     form = std::make_unique<TMainForm>();
     form->show();
   }
+  // The language texts are the program's own: a test that changes them puts them back.
+  void TearDown() override { reset_language_texts(); }
   QStringList calculate(const char* a, const char* b, const char* h) {
     form->DiameterA->setText(a);
     form->DiameterB->setText(b);
@@ -137,6 +141,27 @@ TEST_F(PlateWindowTest, ThePlateIsSavedAndOpenedWithTheCone) {
   EXPECT_EQ(other->WeldGap->text(), "3");
   EXPECT_EQ(other->Pieces->value(), 3);
   EXPECT_FALSE(other->FitPieces->isChecked());
+}
+
+TEST_F(PlateWindowTest, ThePlateFollowsTheLanguageButItsFileValuesStayEnglish) {
+  form->set_language(QStringLiteral(TAPERLAY_SOURCE_DIR "/resources/userfiles/Deutsch"));
+  EXPECT_EQ(form->PlateGroupBox->title(), "Platte");
+  EXPECT_EQ(form->MeasuredAt->currentText(), "Mitte");
+  EXPECT_EQ(form->FitPieces->text(), "Auf Blech passen");
+  form->MeasuredAt->setCurrentIndex(0);
+  form->Thickness->setText("8");
+  QTemporaryDir dir;
+  const QString file = dir.filePath("de.cone");
+  {
+    DialogDriver d(file);
+    form->MenuSaveClick();
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("MeasuredAt=Outside\r\n"));
+  form->MeasuredAt->setCurrentIndex(1);
+  EXPECT_TRUE(form->load_data(file));
+  EXPECT_EQ(form->MeasuredAt->currentIndex(), 0);
 }
 
 }  // namespace
