@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "cad/model/CadDrawModel.h"
+#include "cad/model/HeadlessCanvas.h"
 
 namespace {
 
@@ -17,24 +17,9 @@ namespace {
 constexpr double kFloorBytes = 6 * sizeof(double);
 
 // A canvas without a picture: construction only, nothing is painted.
-class TBenchCanvas : public TCadDrawModel {
+class TBenchCanvas : public HeadlessCanvas {
  public:
-  void BeginDraw() override {}
-  void EndDraw() override {}
-  void DrawPoint2(float, float, float, TAlphaColor) override {}
-  void DrawLine2(float, float, float, float, float, float, TAlphaColor, int32_t) override {}
-  void DrawArc2(float, float, float, float, float, float, TAlphaColor, int32_t, int32_t) override {}
-  void drawcircle2(float, float, float, float, TAlphaColor, int32_t, int32_t) override {}
-  void drawtext(float, float, float, float, TAlphaColor, int32_t, int32_t,
-                const std::string&) override {}
-  void drawimage(float, float, float, float, intptr_t) override {}
-  void drawellipse(float, float, float, float, TAlphaColor, int32_t, int32_t) override {}
-  void DrawRectangle(float, float, float, float, TAlphaColor, TAlphaColor, int32_t,
-                     int32_t) override {}
-  void DrawCandle(float, float, float, float, float, float, TAlphaColor) override {}
-
- protected:
-  TControlSize ControlSize() const override { return {1920, 1080}; }
+  TBenchCanvas() : HeadlessCanvas(1920, 1080) {}
 };
 
 // Heap in use, from the arena and from mapped chunks alike.
