@@ -201,8 +201,6 @@ class TMainForm : public QMainWindow {
   bool read_plate();
   // The neutral diameters and the weight, shown with a thickness.
   void show_plate_results();
-  // Units of the files and the weight: Units in Taperlay.ini ("mm", the default, or "inch").
-  bool inch_units() const;
   double sheet_size(const QString& text) const;
   QLineEdit* field_of_refusal(const std::string& message) const;
   // A number as the labels, the sheet text and the report show it: the locale's separator.

@@ -9,54 +9,31 @@
 #include "app/platform/FileDialogs.h"
 #include "cad/model/CadFileCommon.h"
 #include "cad/widget/TCadDraw.h"
+#include "cone/SaveDrawing.h"
 
 namespace {
 
 const char kCadFilter[] =
     "DXF Files (*.dxf)|*.dxf|CDL Files (*.cdl)|*.cdl|IGES Files (*.igs)|*.igs|All Files (*.*)|*.*";
-constexpr int kResultTab = 1;
-constexpr int kSheetTab = 2;
-// The result drawing's dimensions: not part of what is cut.
-constexpr size_t kDimensionLayer = 2;
-
-int cad_type_of(const QString& file) {
+CadFileType cad_type_of(const QString& file) {
   const QString ext = QFileInfo(file).suffix().toUpper();
-  if (ext == QLatin1String("CDL")) return code(CadFileType::Cdl);
-  if (ext == QLatin1String("IGS")) return code(CadFileType::Iges);
-  return code(CadFileType::Dxf);
+  if (ext == QLatin1String("CDL")) return CadFileType::Cdl;
+  if (ext == QLatin1String("IGS")) return CadFileType::Iges;
+  return CadFileType::Dxf;
 }
 
-// Hides a layer of a canvas for as long as it lives.
-class HiddenLayer {
- public:
-  HiddenLayer(TCadDraw* canvas, size_t layer) : settings_(canvas->CadSettings()), layer_(layer) {
-    settings_.visible_layer[layer_] = false;
-  }
-  ~HiddenLayer() { settings_.visible_layer[layer_] = true; }
-  HiddenLayer(const HiddenLayer&) = delete;
-  HiddenLayer& operator=(const HiddenLayer&) = delete;
-
- private:
-  TSettings& settings_;
-  size_t layer_;
-};
-
 void save_cad(TMainForm& form) {
+  // Tabs 1 and 2 hold the result and the sheet canvas, numbered as the canvases are.
   const int tab = form.TabControl1->currentIndex();
-  TCadDraw* canvas = tab == kResultTab ? form.CadDraw1 : tab == kSheetTab ? form.CadDraw2 : nullptr;
-  if (!canvas) return;
+  if (tab != code(DrawingCanvas::Result) && tab != code(DrawingCanvas::Sheet)) return;
+  const auto which = static_cast<DrawingCanvas>(tab);
   const QString file =
       choose_file_to_save(&form, QStringLiteral("SaveCadDialog"), QString::fromLatin1(kCadFilter),
                           QStringLiteral("dxf"), form.app_data_path);
   if (file.isEmpty()) return;
-  canvas->SetCadType(cad_type_of(file));
   std::string error;
-  bool saved = false;
-  {
-    HiddenLayer dimensions(form.CadDraw1, kDimensionLayer);
-    saved = canvas->SaveToFile(QFile::encodeName(file).toStdString(), &error);
-  }
-  if (!saved)
+  if (!save_drawing(*form.canvas(which), which, cad_type_of(file),
+                    QFile::encodeName(file).toStdString(), error))
     form.show_message(QStringLiteral("Can't save the CAD file\n") + file + QLatin1Char('\n') +
                       QString::fromStdString(error));
 }
@@ -69,10 +46,7 @@ void TMainForm::apply_units(const QString& units) {
       !(u == QLatin1String("inch") || u == QLatin1String("in") || u == QLatin1String("inches"));
   SheetUnits->setText(metric_units ? QStringLiteral("mm") : QStringLiteral("in"));
   // The files say their unit: DXF in a header, IGES in its global section.
-  for (TCadDraw* canvas : {CadDraw1, CadDraw2}) {
-    canvas->CadSettings().metric_machine = metric_units;
-    canvas->CadSettings().dxf_header = true;
-  }
+  for (TCadDraw* canvas : {CadDraw1, CadDraw2}) declare_units(*canvas, metric_units);
 }
 
 void TMainForm::SaveCADResultClick() { save_cad(*this); }

@@ -8,7 +8,6 @@
 #include <QSpinBox>
 
 #include "app/MainForm.h"
-#include "common/IniFile.h"
 #include "cone/NumberFormat.h"
 
 namespace {
@@ -96,12 +95,6 @@ bool TMainForm::read_plate() {
   return true;
 }
 
-bool TMainForm::inch_units() const {
-  const IniFile ini(app_data_path + QStringLiteral("Taperlay.ini"));
-  return ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Units"), QString())
-             .compare(QLatin1String("inch"), Qt::CaseInsensitive) == 0;
-}
-
 void TMainForm::show_plate_results() {
   if (!(state.plate.thickness > 0)) {
     NeutralLabel->clear();
@@ -112,7 +105,7 @@ void TMainForm::show_plate_results() {
                         QStringLiteral(" / ") + format_number(state.neutral_b));
   // Dimensions in inches give cubic inches: the weight is then in pounds.
   const double weight =
-      inch_units() ? state.weight_kg * 1e6 * kCubicInchInDm3 * kPoundsPerKg : state.weight_kg;
+      !metric_units ? state.weight_kg * 1e6 * kCubicInchInDm3 * kPoundsPerKg : state.weight_kg;
   WeightLabel->setText(QStringLiteral("Weight: ") + format_number(weight) +
-                       (inch_units() ? QStringLiteral(" lb") : QStringLiteral(" kg")));
+                       (!metric_units ? QStringLiteral(" lb") : QStringLiteral(" kg")));
 }

@@ -11,6 +11,7 @@
 #include "cli/ConeSolve.h"
 #include "cone/Drawings.h"
 #include "cone/Marking.h"
+#include "cone/SaveDrawing.h"
 #include "geom/CadCodes.h"
 
 namespace {
@@ -27,33 +28,12 @@ constexpr CadOutput kCadOutputs[] = {{OutputKind::ResultDxf, false, CadFileType:
                                      {OutputKind::SheetIges, true, CadFileType::Iges},
                                      {OutputKind::SheetCdl, true, CadFileType::Cdl}};
 
-// Hides a layer of a canvas for as long as it lives.
-class HiddenLayer {
- public:
-  HiddenLayer(TCadDrawModel& canvas, size_t layer)
-      : settings_(canvas.CadSettings()), layer_(layer) {
-    settings_.visible_layer[layer_] = false;
-  }
-  ~HiddenLayer() { settings_.visible_layer[layer_] = true; }
-  HiddenLayer(const HiddenLayer&) = delete;
-  HiddenLayer& operator=(const HiddenLayer&) = delete;
-
- private:
-  TSettings& settings_;
-  size_t layer_;
-};
-
 bool write_cad(SolvedCone& cone, const CadOutput& out, const QString& path, QString& error) {
   TCadDrawModel& canvas = out.sheet ? static_cast<TCadDrawModel&>(cone.sheet) : cone.result;
-  canvas.SetCadType(code(out.type));
   std::string why;
-  bool saved = false;
-  {
-    // The result drawing's dimensions are not part of what is cut.
-    HiddenLayer dimensions(cone.result, kDimensionLayer);
-    saved = canvas.SaveToFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
-                              &why);
-  }
+  const bool saved =
+      save_drawing(canvas, out.sheet ? DrawingCanvas::Sheet : DrawingCanvas::Result, out.type,
+                   QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), why);
   if (!saved) error = QString::fromStdString(why);
   return saved;
 }

@@ -6,6 +6,7 @@
 #include "calc/CadCalc.h"
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
+#include "cone/SaveDrawing.h"
 #include "parser/mcparser.h"
 
 namespace {
@@ -63,6 +64,8 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
   for (HeadlessCanvas* c : {&cone.result, &cone.sheet}) {
     c->Elements().Clear();
     c->SetBackgroundColor(kDrawingBackground);
+    // The files say their unit, as the window's do (millimetres, its default).
+    declare_units(*c, true);
   }
   if (!build_result_drawing(cone.result, st, kDrawingColors, why)) {
     message = QString::fromStdString(why);
