@@ -245,6 +245,14 @@ TEST_F(CliRunTest, ASheetDrawingNeedsASheetSize) {
   EXPECT_TRUE(files().isEmpty());
 }
 
+TEST_F(CliRunTest, TheFilesSayTheirUnitAsTheWindowsDo) {
+  const CliResult r =
+      cli(kCone + QStringList{"--dxf", scratch("a.dxf"), "--igs", scratch("a.igs")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(read_all(scratch("a.dxf")).contains("$INSUNITS\r\n 70\r\n4\r\n"));
+  EXPECT_TRUE(read_all(scratch("a.igs")).contains(",2,2HMM,"));
+}
+
 TEST_F(CliRunTest, WithoutJsonOrFilesTheResultTabsValuesArePrinted) {
   const CliResult r = cli(kCone + QStringList{"--sheet", "1000x2000", "--part", "A-17"});
   EXPECT_EQ(r.status, kExitOk);
