@@ -1,6 +1,7 @@
 // Planar helpers: distance, direction, angle normalisation, arc ends and sweeps.
 #include "cad/model/CadPlanar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,4 +74,32 @@ double ArcSweep(int32_t Kind, double a, double b) {
   if (a < b) return clockwise ? kFullTurn - (b - a) : b - a;
   if (a > b) return clockwise ? a - b : kFullTurn - (a - b);
   return kFullTurn;
+}
+
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+                 double xmax, double ymax) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = nx1;
+  y1 = ny1;
+  return true;
 }

@@ -38,3 +38,7 @@ inline constexpr int32_t kArcCounterClockwise = 3;
 // Sweep in degrees from a to b: counter-clockwise for kArcCounterClockwise, clockwise
 // for kArcClockwise (any other kind counts as counter-clockwise); 360 when a equals b.
 double ArcSweep(int32_t Kind, double a, double b);
+
+// Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+                 double xmax, double ymax);

@@ -20,35 +20,6 @@ constexpr double kPixelCentre = 0.5;
 constexpr double kMaxNativeArcPixels = 1E6;
 constexpr int kMarkerArm = 5;
 
-// Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
-bool clip_segment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
-                  double xmax, double ymax) {
-  double t0 = 0, t1 = 1;
-  const double dx = x2 - x1, dy = y2 - y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-  }
-  const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-  x2 = x1 + t1 * dx;
-  y2 = y1 + t1 * dy;
-  x1 = nx1;
-  y1 = ny1;
-  return true;
-}
-
 QColor qcolor(TAlphaColor c) { return QColor::fromRgba(c); }
 
 }  // namespace
@@ -131,7 +102,7 @@ void TCadDraw::SelectScreenPen(TAlphaColor Color, int32_t linetype) { SelectPen(
 void TCadDraw::StrokeLine(QPainter& p, double x1, double y1, double x2, double y2) {
   const double margin = 4 * std::max<double>(1, FPen.widthF());
   const double w = FPicture.width(), h = FPicture.height();
-  if (!clip_segment(x1, y1, x2, y2, -margin, -margin, w + margin, h + margin)) return;
+  if (!ClipSegment(x1, y1, x2, y2, -margin, -margin, w + margin, h + margin)) return;
   p.setPen(FPen);
   p.drawLine(QPointF(x1 + kPixelCentre, y1 + kPixelCentre),
              QPointF(x2 + kPixelCentre, y2 + kPixelCentre));
