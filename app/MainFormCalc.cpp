@@ -35,7 +35,8 @@ const char* refused_field(const std::string& message) {
       {kDiaAOrder, "DiameterA"},     {kAngleTooBig, "Angle"},    {kNeedDims, "DiameterA"},
       {kLengthShort, "SideLength"},  {kDiaBLarger, "DiameterB"}, {kNotEnough, "DiameterA"},
       {kCalcDiaA, "DiameterA"},      {kCalcDiaB, "DiameterB"},   {kHeightNotLess, "HeightF"},
-      {kOverlapTooLarge, "Overlap"}, {kOutOfRange, "DiameterA"}, {kFlatAngle, "Angle"}};
+      {kOverlapTooLarge, "Overlap"}, {kOutOfRange, "DiameterA"}, {kFlatAngle, "Angle"},
+      {kPlateTooThick, "Thickness"}, {kGapTooLarge, "WeldGap"}};
   for (const auto& f : fields)
     if (message == f.message) return f.field;
   return nullptr;
@@ -88,7 +89,6 @@ bool TMainForm::calculate_items() {
   if (!solved) {
     // A bad number read as 0 is what a refusal that follows it is about.
     QLineEdit* about = first_bad_field_ ? first_bad_field_ : field_of_refusal(message);
-    if (!about && message == cone_messages::kPlateTooThick) about = Thickness;
     refuse(QString::fromStdString(message), about);
     return false;
   }

@@ -8,13 +8,10 @@
 #include <QSpinBox>
 
 #include "app/MainForm.h"
+#include "common/PlateText.h"
 #include "cone/NumberFormat.h"
 
 namespace {
-
-// Pounds per kilogram, and the kilograms of one unit of density (kg/dm³) over a cubic inch.
-constexpr double kPoundsPerKg = 2.20462262185;
-constexpr double kCubicInchInDm3 = 0.016387064;
 
 QLabel* small_label(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
   auto* l = new QLabel(QString::fromLatin1(text), parent);
@@ -86,26 +83,10 @@ bool TMainForm::read_plate() {
       return false;
     }
   }
-  // The drawings, the nesting and the files do not yet move the edges in by the gap: a
-  // pattern cut without it would be wrong, so a gap is refused rather than ignored.
-  if (p.weld_gap > 0) {
-    refuse(QStringLiteral("A weld gap cannot be laid out yet: leave Weld gap empty"), WeldGap);
-    return false;
-  }
   return true;
 }
 
 void TMainForm::show_plate_results() {
-  if (!(state.plate.thickness > 0)) {
-    NeutralLabel->clear();
-    WeightLabel->clear();
-    return;
-  }
-  NeutralLabel->setText(QStringLiteral("Mean Dia: ") + format_number(state.neutral_a) +
-                        QStringLiteral(" / ") + format_number(state.neutral_b));
-  // Dimensions in inches give cubic inches: the weight is then in pounds.
-  const double weight =
-      !metric_units ? state.weight_kg * 1e6 * kCubicInchInDm3 * kPoundsPerKg : state.weight_kg;
-  WeightLabel->setText(QStringLiteral("Weight: ") + format_number(weight) +
-                       (!metric_units ? QStringLiteral(" lb") : QStringLiteral(" kg")));
+  NeutralLabel->setText(neutral_text(state, locale()));
+  WeightLabel->setText(weight_text(state, metric_units, locale()));
 }

@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "cad/widget/CadPrinter.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/PlateText.h"
 #include "common/Report.h"
 
 ReportContent TMainForm::report_content() const {
@@ -32,6 +33,8 @@ ReportContent TMainForm::report_content() const {
   c.width_x = WidthX->text();
   c.height_y = HeightY->text();
   c.inner_chord = Cord->text();
+  c.plate_line = plate_report_line(state, metric_units, locale());
+  c.pieces_line = pieces_report_line(state, HalfCone->isChecked());
   if (state.sheet_height > 0 && state.sheet_width > 0)
     c.sheet_line = report_sheet_line(SheetWidth->text(), SheetHeight->text(), state.count_upright,
                                      state.count_turned);

@@ -33,7 +33,7 @@ QPainterPath piece_path(const PieceOutline& p) {
 
 // The seam lines inside the overlap strips.
 std::vector<QLineF> seam_lines(const PieceOutline& p) {
-  if (p.overlap_half <= 0) return {};
+  if (p.edge_offset <= 0) return {};
   const double a = (90 - p.sector / 2) * std::numbers::pi / 180;
   const QLineF right(p.inner_radius * std::cos(a), p.inner_radius * std::sin(a),
                      p.outer_radius * std::cos(a), p.outer_radius * std::sin(a));

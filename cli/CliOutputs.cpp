@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/ConeSolve.h"
+#include "common/PlateText.h"
 #include "cone/Drawings.h"
 #include "cone/Marking.h"
 #include "cone/SaveDrawing.h"
@@ -118,6 +119,8 @@ ReportContent cone_report_content(const SolvedCone& cone) {
   c.width_x = shown_number(shown_pattern_width(s));
   c.height_y = shown_number(shown_pattern_height(s));
   c.inner_chord = shown_number(s.inner_chord);
+  c.plate_line = plate_report_line(s, true);
+  c.pieces_line = pieces_report_line(s, t.half_cone);
   if (s.sheet_height > 0 && s.sheet_width > 0)
     c.sheet_line =
         report_sheet_line(t.sheet_width, t.sheet_height, s.count_upright, s.count_turned);

@@ -110,11 +110,13 @@ JsonObject layout(int64_t count, double area, double sheet_area) {
 double pattern_area(const CalculationState& s) {
   const double R = s.large_radius, r = s.small_radius;
   const double sector = s.flat_angle / 180 * std::numbers::pi * (R * R - r * r) / 2;
-  if (!(s.overlap > 0)) return sector;
-  // Each strip runs from the edge outward by half the overlap, between the two arcs (the
-  // solver refuses an overlap whose strips would reach past the inner arc's end or meet).
-  const double h = s.overlap / 2;
-  return sector + 2 * (strip_under_circle(R, h) - strip_under_circle(r, h));
+  const double offset = s.edge_offset();
+  if (offset == 0) return sector;
+  // Each strip runs from the seam line by the edge's offset between the two arcs: added
+  // outside for an overlap, taken off inside for a weld gap (the solver refuses strips that
+  // would reach past the inner arc's end or meet).
+  const double h = std::fabs(offset), sign = offset > 0 ? 1 : -1;
+  return sector + sign * 2 * (strip_under_circle(R, h) - strip_under_circle(r, h));
 }
 
 JsonObject cone_json(const SolvedCone& cone) {

@@ -207,14 +207,6 @@ QString shown_number(double x, const QLocale& locale) {
       .replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
-double shown_pattern_width(const CalculationState& state) {
-  return state.overlap > 0 ? state.overlap_width : state.shown_width;
-}
-
-double shown_pattern_height(const CalculationState& state) {
-  return state.overlap > 0 ? state.overlap_height : state.pattern_height;
-}
-
 QString report_date() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); }
 
 QString report_sheet_line(const QString& sheet_width, const QString& sheet_height,
@@ -269,6 +261,7 @@ bool paint_report(QPainter& painter, QPagedPaintDevice& device, QSizeF page, con
   grid.text_at(2, 3, QStringLiteral("Length: ") + c.length);
   grid.text_at(3, 3, c.half_cone ? QStringLiteral("Half Cone") : QStringLiteral("Full Cone"));
   grid.rule(p.y());
+  if (!c.plate_line.isEmpty()) grid.text_at(1, 4, c.plate_line);
   grid.text_at(2, 5, QStringLiteral("Flat Pattern:"));
   grid.text_at(1, 6, QStringLiteral("Part Number: ") + c.part_number);
   grid.text_at(2, 6, QStringLiteral("Large Radius: ") + c.large_radius);
@@ -277,6 +270,7 @@ bool paint_report(QPainter& painter, QPagedPaintDevice& device, QSizeF page, con
   grid.text_at(2, 7, QStringLiteral("Width X: ") + c.width_x);
   grid.text_at(3, 7, QStringLiteral("Height Y: ") + c.height_y);
   grid.text_at(1, 8, QStringLiteral("Inner Cord: ") + c.inner_chord);
+  if (!c.pieces_line.isEmpty()) grid.text_at(2, 8, c.pieces_line);
 
   // The drawings in black, their strokes a hundredth of an eighth of the page wide.
   const double sw = std::nearbyint(pw / 8.0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cone/CalculationState.h"
+#include "cone/FlatPattern.h"
 #include "cone/Marking.h"
 
 class QPagedPaintDevice;
@@ -37,15 +38,14 @@ struct ReportContent {
   bool half_cone = false;
   QString part_number;
   QString large_radius, small_radius, angle_a, width_x, height_y, inner_chord;
-  QString sheet_line;  // empty without a sheet size: then neither it nor the sheet is printed
+  QString plate_line;   // empty for a thin sheet without a weld gap
+  QString pieces_line;  // empty for one piece or a half cone
+  QString sheet_line;   // empty without a sheet size: then neither it nor the sheet is printed
   std::optional<MarkingPages> marking;
 };
 
 // A number as the program shows it (at most four decimals) with the locale's separator.
 QString shown_number(double x, const QLocale& locale = QLocale());
-// The width X and height Y the Result tab shows: with an overlap, the overlapped sizes.
-double shown_pattern_width(const CalculationState& state);
-double shown_pattern_height(const CalculationState& state);
 // Today's date as the report prints it.
 QString report_date();
 // The sheet line: both layouts with their counts, the sizes as typed.

@@ -32,7 +32,7 @@ struct CalculationState {
   double large_radius = 0, small_radius = 0;
   double flat_angle = 0;  // degrees
   double width_x = 0, inner_chord = 0;
-  TDPoint outer_overlap_point, inner_overlap_point;
+  TDPoint outer_overlap_point, inner_overlap_point;  // right-hand corners on the offset edge
   double pattern_height = 0;
   double shown_width = 0, overlap_width = 0, overlap_height = 0;
   double sheet_width = 0, sheet_height = 0;
@@ -45,4 +45,11 @@ struct CalculationState {
   double neutral_a = 0, neutral_b = 0;
   double weight_kg = 0;
   int pieces = 1;  // the pieces the pattern is one of (2 for a half cone)
+
+  // How far each straight edge of a piece lies outside its seam line, parallel to it: half
+  // the overlap (a strip added) less half the weld gap (the edge moved in). With a non-zero
+  // offset the corners as cut are outer_overlap_point and inner_overlap_point.
+  double edge_offset() const {
+    return ((overlap > 0 ? overlap : 0) - (plate.weld_gap > 0 ? plate.weld_gap : 0)) / 2;
+  }
 };

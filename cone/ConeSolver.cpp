@@ -199,23 +199,27 @@ bool solve_cone(CalculationState& st, bool half_cone, TCadCalc& calc, std::strin
   const double start_deg = 90 - st.flat_angle / 2;
   st.inner_chord = 2 * st.small_radius * std::cos(start_deg / kAppDegrees);
 
-  if (st.overlap > 0) {
+  const double offset = st.edge_offset();
+  if (offset != 0) {
+    // The straight edge: the seam line moved parallel to itself, outwards by an overlap's
+    // strip, inwards by half a weld gap; its corners are where it meets the two arcs.
     const TDPoint origin{};
     TDLine l0, l1;
     calc.LinePointAngle(origin, start_deg, 1, l0);
     TDPoint po, pk;
     calc.PointArcAngle(TDArc{origin, st.large_radius, 0, 0}, start_deg, po);
-    calc.PointArcAngle(TDArc{po, st.overlap / 2, 0, 0}, TCadCalc::FixAngle(start_deg - 90), pk);
-    calc.LineOffset(l0, st.overlap / 2, pk, l1);
+    const double side = offset > 0 ? start_deg - 90 : start_deg + 90;
+    calc.PointArcAngle(TDArc{po, std::fabs(offset), 0, 0}, TCadCalc::FixAngle(side), pk);
+    calc.LineOffset(l0, std::fabs(offset), pk, l1);
     calc.PointLineArc(l1, TDArc{origin, st.large_radius, 0, 0}, pk, st.outer_overlap_point);
     calc.PointLineArc(l1, TDArc{origin, st.small_radius, 0, 0}, pk, st.inner_overlap_point);
     st.inner_chord = 2 * st.inner_overlap_point.x;
-    // The strip's edge must meet the inner arc, and the two strips must not reach across
-    // the gap between the pattern's ends (over a half circle they grow towards each other):
-    // a pattern that overlaps itself cannot be cut.
-    if (st.overlap / 2 >= st.small_radius || !(st.inner_overlap_point.x > 0) ||
+    // The edge must meet the inner arc, and the two edges must not reach across the middle
+    // (overlap strips over a half circle grow towards each other, a gap's edges close in on
+    // a narrow piece): a piece that overlaps itself or has no width cannot be cut.
+    if (std::fabs(offset) >= st.small_radius || !(st.inner_overlap_point.x > 0) ||
         !(st.outer_overlap_point.x > 0)) {
-      message = cone_messages::kOverlapTooLarge;
+      message = offset > 0 ? cone_messages::kOverlapTooLarge : cone_messages::kGapTooLarge;
       return false;
     }
   }

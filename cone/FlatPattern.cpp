@@ -6,7 +6,7 @@
 #include "cone/ConeSolver.h"
 
 PatternCorners dimension_corners(const CalculationState& st) {
-  if (st.overlap > 0)
+  if (st.edge_offset() != 0)
     return {st.outer_overlap_point.x, st.outer_overlap_point.y, st.inner_overlap_point.x,
             st.inner_overlap_point.y};
   const double s = (90 - st.flat_angle / 2) / kAppDegrees;
@@ -18,17 +18,25 @@ void compute_pattern_sizes(CalculationState& st) {
   const double R = st.large_radius;
   if (st.flat_angle < 180) {
     st.shown_width = st.width_x;
-    if (st.overlap > 0) {
+    if (st.edge_offset() != 0) {
       st.overlap_height = R - st.inner_overlap_point.y;
       st.overlap_width = 2 * st.outer_overlap_point.x;
     }
   } else {
     st.shown_width = 2 * R;
-    if (st.overlap > 0) {
+    if (st.edge_offset() != 0) {
       st.overlap_width = 2 * R;
       st.overlap_height = R - st.outer_overlap_point.y;
     }
   }
   const PatternCorners c = dimension_corners(st);
   st.pattern_height = st.flat_angle > 180 ? std::fabs(c.y1) + R : R - c.y2;
+}
+
+double shown_pattern_width(const CalculationState& state) {
+  return state.edge_offset() != 0 ? state.overlap_width : state.shown_width;
+}
+
+double shown_pattern_height(const CalculationState& state) {
+  return state.edge_offset() != 0 ? state.overlap_height : state.pattern_height;
 }

@@ -50,13 +50,15 @@ bool PieceOutline::contains(double x, double y) const {
   if (rho < inner_radius - eps || rho > outer_radius + eps) return false;
   // Angle from +Y, mirrored onto the right-hand half.
   const double ax = std::fabs(x);
-  if (deg(std::atan2(ax, y)) <= sector / 2 + 1e-12) return true;
-  if (overlap_half <= 0) return false;
-  // The overlap strip: beyond the seam line by at most half the overlap, along the line.
+  const bool in_sector = deg(std::atan2(ax, y)) <= sector / 2 + 1e-12;
+  if (edge_offset == 0) return in_sector;
+  // Measured from the seam line: along it from the apex, and square to it, outwards.
   const double h = rad(sector / 2);
   const double along = ax * std::sin(h) + y * std::cos(h);
   const double beyond = ax * std::cos(h) - y * std::sin(h);
-  return along > 0 && beyond <= overlap_half + eps;
+  // An overlap adds a strip beyond the seam line; a weld gap takes one off inside it.
+  if (edge_offset > 0) return in_sector || (along > 0 && beyond <= edge_offset + eps);
+  return in_sector && !(along > 0 && beyond > edge_offset + eps);
 }
 
 PieceOutline piece_outline(const CalculationState& st) {
@@ -70,8 +72,8 @@ PieceOutline piece_outline(const CalculationState& st) {
   // The full cone and the half: snap the rounding of the division away.
   for (double exact : {360.0, 180.0})
     if (std::fabs(p.around - exact) < 1e-9 * exact) p.around = exact;
-  if (st.overlap > 0) {
-    p.overlap_half = st.overlap / 2;
+  p.edge_offset = st.edge_offset();
+  if (p.edge_offset != 0) {
     p.outer_corner = st.outer_overlap_point;
     p.inner_corner = st.inner_overlap_point;
   } else {

@@ -25,11 +25,13 @@ inline constexpr int kMaxChordOffsets = 1000;
 // symmetric about +Y.
 struct PieceOutline {
   double outer_radius = 0, inner_radius = 0;
-  double sector = 0;        // degrees of the pattern between the seam lines (no overlap)
-  double around = 0;        // degrees around the cone that the piece covers (360 or 180)
-  double overlap_half = 0;  // width of the overlap strip on each straight edge
-  // The right-hand corners as cut (on the overlap edge when there is an overlap); the
-  // left-hand ones are their mirror images.
+  double sector = 0;  // degrees of the pattern between the seam lines (no overlap)
+  double around = 0;  // degrees around the cone that the piece covers (360 or 180)
+  // How far each straight edge lies outside its seam line: the overlap strip's width, less
+  // half the weld gap (below 0 when the edge lies inside the sector).
+  double edge_offset = 0;
+  // The right-hand corners as cut (on the offset edge when there is an overlap or a gap);
+  // the left-hand ones are their mirror images.
   TDPoint outer_corner, inner_corner;
 
   // Height of the outer chord above the apex.

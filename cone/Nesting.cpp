@@ -32,7 +32,7 @@ struct Corners {
 };
 
 Corners nesting_corners(const PatternGeometry& g) {
-  if (g.overlap > 0) return {g.inner_overlap_point, g.outer_overlap_point};
+  if (g.edge_offset != 0) return {g.inner_overlap_point, g.outer_overlap_point};
   const double s = (90 - g.flat_angle / 2) / kAppDegrees;
   return {TDPoint{g.small_radius * std::cos(s), g.small_radius * std::sin(s), 0},
           TDPoint{g.large_radius * std::cos(s), g.large_radius * std::sin(s), 0}};
@@ -76,10 +76,10 @@ double max_rise(double rc, const Curve& p) {
 }  // namespace
 
 PatternGeometry pattern_geometry(const CalculationState& state) {
-  return PatternGeometry{state.small_radius,       state.large_radius, state.flat_angle,
-                          state.width_x,            state.pattern_height, state.x_clearance,
-                          state.y_clearance,        state.overlap,      state.outer_overlap_point,
-                          state.inner_overlap_point};
+  return PatternGeometry{
+      state.small_radius,        state.large_radius,       state.flat_angle,  state.width_x,
+      state.pattern_height,      state.x_clearance,        state.y_clearance, state.edge_offset(),
+      state.outer_overlap_point, state.inner_overlap_point};
 }
 
 double nesting_layout_width(const PatternGeometry& g) {
@@ -107,14 +107,19 @@ double least_row_pitch(const PatternGeometry& g) {
   const double R = g.large_radius, r = g.small_radius;
   const double rc = R + g.y_clearance;
   const Corners c = nesting_corners(g);
-  // The cut outline reaches round to the overlap edges when there is an overlap.
+  // The cut outline reaches round to the overlap edges when there is an overlap; with a weld
+  // gap each arc ends at its own corner, inside the sector.
   const double s_pattern = (90 - g.flat_angle / 2) / kAppDegrees;
-  double s = s_pattern;
-  if (g.overlap > 0) {
-    s = std::min({s, std::atan2(c.inner.y, c.inner.x), std::atan2(c.outer.y, c.outer.x)});
+  const double s_inner = std::atan2(c.inner.y, c.inner.x),
+               s_outer = std::atan2(c.outer.y, c.outer.x);
+  double s_small = s_pattern, s_large = s_pattern;
+  if (g.edge_offset > 0) s_small = s_large = std::min({s_pattern, s_inner, s_outer});
+  if (g.edge_offset < 0) {
+    s_small = s_inner;
+    s_large = s_outer;
   }
-  const double e = std::numbers::pi - s;
-  auto arc = [s, e](double radius) {
+  auto arc = [](double radius, double s) {
+    const double e = std::numbers::pi - s;
     return [=](double t) {
       const double a = s + (e - s) * t;
       return TDPoint{radius * std::cos(a), radius * std::sin(a), 0};
@@ -127,11 +132,13 @@ double least_row_pitch(const PatternGeometry& g) {
   const TDPoint edge_outer{R * std::cos(s_pattern), R * std::sin(s_pattern), 0};
   auto mirror = [](TDPoint p) { return TDPoint{-p.x, p.y, 0}; };
   double best = -std::numeric_limits<double>::infinity();
-  best = std::max(best, max_rise(rc, arc(r)));
-  best = std::max(best, max_rise(rc, arc(R)));
-  best = std::max(best, max_rise(rc, segment(edge_inner, edge_outer)));
-  best = std::max(best, max_rise(rc, segment(mirror(edge_inner), mirror(edge_outer))));
-  if (g.overlap > 0) {
+  best = std::max(best, max_rise(rc, arc(r, s_small)));
+  best = std::max(best, max_rise(rc, arc(R, s_large)));
+  if (g.edge_offset >= 0) {
+    best = std::max(best, max_rise(rc, segment(edge_inner, edge_outer)));
+    best = std::max(best, max_rise(rc, segment(mirror(edge_inner), mirror(edge_outer))));
+  }
+  if (g.edge_offset != 0) {
     best = std::max(best, max_rise(rc, segment(c.inner, c.outer)));
     best = std::max(best, max_rise(rc, segment(mirror(c.inner), mirror(c.outer))));
   }
@@ -151,7 +158,7 @@ TDPoint SheetPlan::centre(int64_t i, int64_t j, double x0, const PatternGeometry
 }
 
 SheetPlan plan_sheet(const PatternGeometry& g, double sheet_width, double sheet_height,
-                      double layout_width, double check_height, TCadCalc& calc) {
+                     double layout_width, double check_height, TCadCalc& calc) {
   SheetPlan plan;
   const double R = g.large_radius, r = g.small_radius, t = g.flat_angle;
   if (!(layout_width > 0) || !(check_height > 0) || !(r > 0) || !(R > 0) || !(t > 0)) return plan;
@@ -172,7 +179,7 @@ SheetPlan plan_sheet(const PatternGeometry& g, double sheet_width, double sheet_
   plan.row_pitch =
       scanned > plan.stacking_point_pitch + margin ? scanned : plan.stacking_point_pitch;
 
-  plan.full_width = (g.overlap > 0 && t < 180) ? 2 * g.outer_overlap_point.x : layout_width;
+  plan.full_width = (g.edge_offset != 0 && t < 180) ? 2 * g.outer_overlap_point.x : layout_width;
   plan.column_pitch = plan.full_width + g.x_clearance;
   plan.columns = plan.column_pitch > 0 ? trunc_count(sheet_width / plan.column_pitch) : 0;
 

@@ -13,7 +13,10 @@ struct PatternGeometry {
   double small_radius = 0, large_radius = 0;
   double flat_angle = 0;  // degrees
   double width_x = 0, pattern_height = 0;
-  double x_clearance = 0, y_clearance = 0, overlap = 0;
+  double x_clearance = 0, y_clearance = 0;
+  // How far each straight edge lies outside the seam line (an overlap's strip, or less than
+  // 0 for a weld gap), and the right-hand corners on that edge when it is not 0.
+  double edge_offset = 0;
   TDPoint outer_overlap_point, inner_overlap_point;
 };
 
@@ -53,7 +56,7 @@ struct SheetPlan {
 // (nesting_check_height) on a sheet. Counts are computed, never enumerated, so any sheet
 // size finishes at once.
 SheetPlan plan_sheet(const PatternGeometry& g, double sheet_width, double sheet_height,
-                      double layout_width, double check_height, TCadCalc& calc);
+                     double layout_width, double check_height, TCadCalc& calc);
 
 // The least vertical shift of a pattern above another so that no point of its lower
 // boundary lies inside the circle of radius R + y_clearance about the lower one's centre.

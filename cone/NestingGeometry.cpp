@@ -205,7 +205,7 @@ PatternShape pattern_shape(const PatternGeometry& g) {
   s.small_radius = g.small_radius;
   s.large_radius = g.large_radius;
   s.edge_angle = (90 - g.flat_angle / 2) / kAppDegrees;
-  s.side_offset = g.overlap > 0 ? g.overlap / 2 : 0;
+  s.side_offset = g.edge_offset;
   return s;
 }
 

@@ -47,7 +47,7 @@ double distance(const Arc& a, const Arc& b);
 // The pattern in its own frame: the arcs' centre at the origin, the pattern upright
 // (symmetric about the positive y axis). Each side edge is the line parallel to the radial
 // edge at the direction `edge_angle` (and its mirror image), `side_offset` outside it: half
-// the overlap, or 0 for the plain sector.
+// the overlap, less half the weld gap (inside it), or 0 for the plain sector.
 struct PatternShape {
   double small_radius = 0, large_radius = 0;
   double edge_angle = 0;  // radians: 90 degrees less half the sector angle

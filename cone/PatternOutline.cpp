@@ -29,7 +29,7 @@ void draw_pattern_outline(TCadDrawModel& canvas, const CalculationState& state, 
   const double R = piece.outer_radius, r = piece.inner_radius;
   if (!(r < R) || !(piece.sector > 0)) return;
   // Symmetric about the vertical through the centre; with an overlap the arcs run on to
-  // the strips' edges.
+  // the strips' edges, with a weld gap they stop short at the edges moved in.
   // Turned by whole degrees' worth of the files' decimals, the rounding stays put.
   double outer_start = file_start_angle(90 - piece.outer_half_span());
   double inner_start = file_start_angle(90 - piece.inner_half_span());
@@ -48,8 +48,9 @@ void draw_pattern_outline(TCadDrawModel& canvas, const CalculationState& state, 
     const TDPoint a = on_circle(cx, cy, R, outer), b = on_circle(cx, cy, r, inner);
     canvas.MakeLine(a.x, a.y, 0, b.x, b.y, 0);
   }
-  if (!(piece.overlap_half > 0)) return;
-  // The seam lines, where the plate meets itself when rolled: marks inside the strips.
+  if (!(piece.edge_offset > 0)) return;
+  // The seam lines, where the plate meets itself when rolled: marks inside the strips (a weld
+  // gap's piece ends short of them).
   s.current_layer = kOverlapLayer;
   s.CurrentColor = seam;
   for (const double at : {90 - piece.sector / 2 + turn, 90 + piece.sector / 2 + turn}) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-double cos_deg(double a) { return std::cos(a / kAppDegrees); }
-double sin_deg(double a) { return std::sin(a / kAppDegrees); }
-
 // Arrow heads pointing up, down, right and left.
 enum class ArrowHead { Up = 1, Down = 2, Right = 3, Left = 4 };
 
@@ -97,14 +94,9 @@ bool build_result_drawing(TCadDrawModel& canvas, CalculationState& state,
   }
   ResultPen pen(canvas, state);
   const double s = 90 - sector / 2, e = 90 + sector / 2;
-  double x1 = R * cos_deg(s), y1 = R * sin_deg(s), x2 = r * cos_deg(s), y2 = r * sin_deg(s);
   draw_pattern_outline(canvas, state, 0, 0, colors.pattern, colors.overlap);
-  if (state.overlap > 0) {
-    x1 = state.outer_overlap_point.x;
-    y1 = state.outer_overlap_point.y;
-    x2 = state.inner_overlap_point.x;
-    y2 = state.inner_overlap_point.y;
-  }
+  const PatternCorners corners = dimension_corners(state);
+  const double x1 = corners.x1, y1 = corners.y1, x2 = corners.x2, y2 = corners.y2;
 
   const double ym = R - (R - y1) / 2;
   pen.layer(kDimensionLayer);

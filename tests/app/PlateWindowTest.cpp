@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "app/MainForm.h"
@@ -110,12 +111,33 @@ TEST_F(PlateWindowTest, APlateTooThickIsRefusedWithTheFocusOnTheThickness) {
   EXPECT_EQ(form->LargeRadius->text(), "---");
 }
 
-TEST_F(PlateWindowTest, AWeldGapIsRefusedRatherThanIgnored) {
-  form->WeldGap->setText("3");
-  const QStringList messages = calculate("100", "60", "30");
+TEST_F(PlateWindowTest, AWeldGapNarrowsEachPieceAndThePrintedReportSaysSo) {
+  form->Pieces->setValue(3);
+  ASSERT_TRUE(calculate("1000", "500", "400").isEmpty());
+  const double without = form->WidthX->text().toDouble();
+  EXPECT_TRUE(form->report_content().plate_line.isEmpty());
+  form->WeldGap->setText("2*2");
+  form->Thickness->setText("10");
+  ASSERT_TRUE(calculate("1000", "500", "400").isEmpty());
+  EXPECT_EQ(form->state.edge_offset(), -2);
+  // The width is the piece's as cut: between the outer corners of the edges moved in.
+  EXPECT_EQ(form->WidthX->text(), form->format_number(2 * form->state.outer_overlap_point.x));
+  // Each outer corner slides along the arc until it lies half the gap from the seam line.
+  const double h = form->state.flat_angle / 2 * M_PI / 180, R = form->state.large_radius;
+  EXPECT_NEAR(without - form->WidthX->text().toDouble(),
+              2 * R * (std::sin(h) - std::sin(h - std::asin(2 / R))), 2e-4);
+  const ReportContent report = form->report_content();
+  EXPECT_EQ(report.plate_line,
+            "Thickness: 10 (Mean)   K: .5   Weld Gap: 4   Mean Dia: 1000 / 500   Weight: " +
+                form->format_number(form->state.weight_kg) + " kg");
+  EXPECT_EQ(report.pieces_line, "Pieces: 3");
+  // A gap that leaves no piece is refused, with the focus on the gap.
+  form->WeldGap->setText("600");
+  const QStringList messages = calculate("1000", "500", "400");
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "A weld gap cannot be laid out yet: leave Weld gap empty");
-  EXPECT_EQ(form->LargeRadius->text(), "---");
+  EXPECT_EQ(messages[0], "The weld gap is too large for this cone");
+  QApplication::processEvents();
+  EXPECT_EQ(form->focusWidget(), form->WeldGap);
 }
 
 TEST_F(PlateWindowTest, ThePlateIsSavedAndOpenedWithTheCone) {

@@ -42,6 +42,7 @@ const Case kCases[] = {
     {"half cone with overlap", {150, 50, 20, 0, 0, 10, true, 5, 5, 1000, 1000}},
     {"unequal clearances", {100, 60, 30, 0, 0, 0, false, 3, 8, 1000, 2000}},
     {"nearly a disc", {1000, 10, 30, 0, 0, 0, false, 0, 0, 5000, 5000}},
+    {"three pieces with a weld gap", {100, 60, 30, 0, 0, 0, false, 2, 2, 1000, 1000, 4, 3}},
 };
 
 // The best layouts of each case, searched once for all the tests that read them.
@@ -102,11 +103,12 @@ TEST(BestNesting, EveryPatternIsInsideAndApartAndNoneFewerThanTheGrid) {
 
 // A second opinion that shares no code with the exact checks: points along each pattern's
 // arcs and edges, none strictly inside another pattern (an annular sector test) by more than
-// 1E-6, none off the sheet. Cases without overlap strips, whose shape is the plain sector.
+// 1E-6, none off the sheet. Cases without overlap strips or weld gaps, whose shape is the
+// plain sector.
 TEST(BestNesting, ASampledSecondOpinionFindsNoOverlap) {
   constexpr double kTol = 1e-6;
   for (const Case& c : kCases) {
-    if (c.cone.overlap > 0) continue;
+    if (c.cone.overlap > 0 || c.cone.weld_gap > 0) continue;
     SCOPED_TRACE(c.name);
     CalculationState st = cone_test::solved(c.cone);
     const nesting::BestLayouts& best = best_of(c);

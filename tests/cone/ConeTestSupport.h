@@ -25,6 +25,8 @@ struct ConeInput {
   bool half = false;
   double x_clearance = 0, y_clearance = 0;
   double sheet_width = 0, sheet_height = 0;
+  double weld_gap = 0;
+  int pieces = 1;
 };
 
 // Solves the cone as Calculate does; a refusal fails the test.
@@ -40,6 +42,8 @@ inline CalculationState solved(const ConeInput& in) {
   st.y_clearance = in.y_clearance;
   st.sheet_width = in.sheet_width;
   st.sheet_height = in.sheet_height;
+  st.plate.weld_gap = in.weld_gap;
+  st.plate.pieces = in.pieces;
   TCadCalc calc;
   std::string message;
   EXPECT_TRUE(solve_cone(st, in.half, calc, message)) << message;

@@ -228,6 +228,9 @@ TEST(Drawings, EveryPatternIsOneClosedOutlineOnTheCutLayerAndTheRestOnItsOwnLaye
       {"half cone with overlap", {100, 60, 30, 0, 0, 6, true, 2, 2, 1000, 2000}},
       {"large radius: angles carried to four decimals would open the corners",
        {500, 490, 500, 0, 0, 10, false, 0, 0, 3000, 2000}},
+      {"weld gap, three pieces", {100, 60, 30, 0, 0, 0, false, 2, 2, 1000, 2000, 3, 3}},
+      {"weld gap, full cone", {1000, 500, 400, 0, 0, 0, false, 0, 0, 3000, 1500, 4, 1}},
+      {"overlap and a narrower gap", {100, 60, 30, 0, 0, 8, false, 0, 0, 1000, 2000, 3, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,7 +246,8 @@ TEST(Drawings, EveryPatternIsOneClosedOutlineOnTheCutLayerAndTheRestOnItsOwnLaye
     const int64_t on_sheet = std::min(st.count_upright, kMaxPatternsDrawn) +
                              std::min(st.count_turned, kMaxPatternsDrawn);
     ASSERT_GT(on_sheet, 0);
-    const int seams_each = c.cone.overlap > 0 ? 2 : 0;
+    // Seam lines only where the seam lies on the plate: inside an overlap's strip.
+    const int seams_each = st.edge_offset() > 0 ? 2 : 0;
 
     for (const auto& [what, canvas, patterns_drawn] :
          {std::tuple{"result", &result, int64_t{1}}, {"sheet", &sheet, on_sheet}}) {
@@ -269,9 +273,9 @@ TEST(Drawings, EveryPatternIsOneClosedOutlineOnTheCutLayerAndTheRestOnItsOwnLaye
       EXPECT_EQ(lines[kSheetLayer], canvas == &sheet ? 8 : 0);
       EXPECT_EQ(others[kSheetLayer], canvas == &sheet ? 2 : 0);
     }
-    // With an overlap the outline's straight edges are the strips' edges (their ends moved
-    // into the pattern by at most the ten-thousandth of a degree the arcs' angles keep).
-    if (c.cone.overlap > 0) {
+    // With an overlap or a gap the outline's straight edges are the offset edges (their ends
+    // moved into the pattern by at most the ten-thousandth of a degree the arcs' angles keep).
+    if (st.edge_offset() != 0) {
       const TElements& els = result.Elements();
       const double near = 1E-9 + 2E-6 * st.large_radius;
       int strip_edges = 0;

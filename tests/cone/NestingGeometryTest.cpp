@@ -116,8 +116,9 @@ TEST(NestingGeometry, DistancesAgreeWithFineSamplingOnRandomPrimitives) {
 }
 
 CalculationState solve(double a, double b, double h, double overlap = 0, bool half = false,
-                       double xc = 0, double yc = 0) {
-  CalculationState st = cone_test::solved({a, b, h, 0, 0, overlap, half, xc, yc});
+                       double xc = 0, double yc = 0, double gap = 0, int pieces = 1) {
+  CalculationState st =
+      cone_test::solved({a, b, h, 0, 0, overlap, half, xc, yc, 0, 0, gap, pieces});
   compute_pattern_sizes(st);
   return st;
 }
@@ -186,16 +187,29 @@ TEST(NestingGeometry, TodaysGridPassesTheExactChecks) {
     double a, b, h, overlap;
     bool half;
     double xc, yc, W, H;
+    double gap = 0;
+    int pieces = 1;
   } cases[] = {
-      {100, 60, 30, 0, false, 0, 0, 1000, 2000},  {100, 60, 30, 0, false, 5, 5, 1000, 2000},
-      {100, 60, 30, 8, false, 3, 4, 1000, 1000},  {100, 80, 50, 0, false, 0, 0, 1000, 2000},
-      {100, 80, 50, 10, true, 0, 7, 800, 600},    {243, 158, 51, 0, false, 0, 0, 2500, 1250},
-      {348, 21, 240, 0, false, 5, 2, 3000, 1500}, {100, 90, 5, 0, false, 1, 9, 1500, 700},
-      {300, 20, 40, 0, true, 10, 0, 2000, 1000},  {1000, 10, 30, 0, false, 0, 0, 5000, 5000},
+      {100, 60, 30, 0, false, 0, 0, 1000, 2000},
+      {100, 60, 30, 0, false, 5, 5, 1000, 2000},
+      {100, 60, 30, 8, false, 3, 4, 1000, 1000},
+      {100, 80, 50, 0, false, 0, 0, 1000, 2000},
+      {100, 80, 50, 10, true, 0, 7, 800, 600},
+      {243, 158, 51, 0, false, 0, 0, 2500, 1250},
+      {348, 21, 240, 0, false, 5, 2, 3000, 1500},
+      {100, 90, 5, 0, false, 1, 9, 1500, 700},
+      {300, 20, 40, 0, true, 10, 0, 2000, 1000},
+      {1000, 10, 30, 0, false, 0, 0, 5000, 5000},
+      // Weld gaps: the edges moved in, alone, with an overlap, and on pieces.
+      {100, 60, 30, 0, false, 0, 0, 1000, 2000, 4},
+      {100, 60, 30, 8, false, 3, 4, 1000, 1000, 3},
+      {100, 80, 50, 0, false, 2, 2, 800, 600, 5, 3},
+      {3000, 1500, 1200, 0, false, 0, 0, 4000, 3000, 6, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.h));
-    const CalculationState st = solve(c.a, c.b, c.h, c.overlap, c.half, c.xc, c.yc);
+    const CalculationState st =
+        solve(c.a, c.b, c.h, c.overlap, c.half, c.xc, c.yc, c.gap, c.pieces);
     const PatternGeometry g = pattern_geometry(st);
     TCadCalc calc;
     const PatternChecker check(nesting::pattern_shape(g), {c.xc, c.yc});

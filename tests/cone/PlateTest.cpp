@@ -9,6 +9,8 @@
 #include "cone/ConeSolver.h"
 #include "cone/FitPieces.h"
 #include "cone/FlatPattern.h"
+#include "cone/Marking.h"
+#include "cone/NestingGeometry.h"
 
 namespace {
 
@@ -132,6 +134,93 @@ TEST(Plate, APlateWithoutANeutralSurfaceIsRefused) {
   std::string refusal;
   solved({"negative", 100, 60, 30, negative}, &refusal);
   EXPECT_EQ(refusal, cone_messages::kBadPlate);
+}
+
+// The weld gap moves each straight edge in, parallel to its seam line, by half the gap; an
+// overlap moves it out by half the overlap; together by the difference.
+TEST(Plate, TheGapsEdgesAreParallelToTheSeamAtHalfTheGap) {
+  const struct {
+    const char* name;
+    double a, b, h, overlap, gap;
+    int pieces;
+    bool half;
+  } cases[] = {
+      {"full cone, gap", 1000, 500, 400, 0, 4, 1, false},
+      {"3 pieces, gap", 1000, 500, 400, 0, 4, 3, false},
+      {"half cone, gap", 100, 60, 30, 0, 2, 1, true},
+      {"7 pieces, gap", 3000, 1500, 1200, 0, 6, 7, false},
+      {"overlap wider than the gap", 1000, 500, 400, 10, 4, 1, false},
+      {"gap wider than the overlap", 1000, 500, 400, 4, 10, 2, false},
+      {"gap as wide as the overlap", 100, 60, 30, 6, 6, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlateInput p;
+    p.weld_gap = c.gap;
+    p.pieces = c.pieces;
+    CalculationState st;
+    st.dia_a = c.a;
+    st.dia_b = c.b;
+    st.cone_height = c.h;
+    st.overlap = c.overlap;
+    st.plate = p;
+    TCadCalc calc;
+    std::string message;
+    ASSERT_TRUE(solve_cone(st, c.half, calc, message)) << message;
+    compute_pattern_sizes(st);
+    const double offset = (c.overlap - c.gap) / 2;
+    EXPECT_DOUBLE_EQ(st.edge_offset(), offset);
+    // The right-hand seam line runs from the apex at half the sector from +Y; the corners as
+    // cut lie on their arcs, both at the offset from that line (+ outwards).
+    const double h = st.flat_angle / 2 / kAppDegrees;
+    const PatternCorners k = dimension_corners(st);
+    const auto beyond = [h](double x, double y) { return x * std::cos(h) - y * std::sin(h); };
+    EXPECT_NEAR(std::hypot(k.x1, k.y1), st.large_radius, 1e-9 * st.large_radius);
+    EXPECT_NEAR(std::hypot(k.x2, k.y2), st.small_radius, 1e-9 * st.large_radius);
+    EXPECT_NEAR(beyond(k.x1, k.y1), offset, 1e-6);
+    EXPECT_NEAR(beyond(k.x2, k.y2), offset, 1e-6);
+    EXPECT_NEAR(st.inner_chord, 2 * k.x2, 1e-9);
+    // The sizes the labels show are the piece's as cut.
+    if (st.flat_angle < 180) {
+      EXPECT_NEAR(shown_pattern_width(st), 2 * k.x1, 1e-9);
+    }
+    // The area the nesting takes from the sheet: the sector with two strips added or taken
+    // off, each the offset wide along the whole slant (near enough for thin strips).
+    const nesting::PatternShape shape = nesting::pattern_shape(pattern_geometry(st));
+    ASSERT_TRUE(shape.valid());
+    const double R = st.large_radius, r = st.small_radius;
+    const double sector = st.flat_angle / 360 * std::numbers::pi * 2 * (R * R - r * r) / 2;
+    EXPECT_NEAR(nesting::pattern_area(shape), sector + 2 * offset * (R - r),
+                0.01 * std::fabs(offset) * (R - r) + 1e-9 * sector);
+    // A point just inside the cut edge is on the piece, one just outside is not.
+    const PieceOutline piece = piece_outline(st);
+    const double mx = (k.x1 + k.x2) / 2, my = (k.y1 + k.y2) / 2;
+    const double nx = std::cos(h), ny = -std::sin(h);  // outwards, square to the seam
+    EXPECT_TRUE(piece.contains(mx - 0.01 * nx, my - 0.01 * ny));
+    EXPECT_FALSE(piece.contains(mx + 0.01 * nx, my + 0.01 * ny));
+  }
+}
+
+TEST(Plate, AGapThatLeavesNoPieceIsRefused) {
+  const struct {
+    const char* name;
+    double gap;
+    int pieces;
+  } cases[] = {{"gap wider than the inner arc", 130, 1},
+               {"edges crossing on a narrow piece", 30, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalculationState st;
+    st.dia_a = 100;
+    st.dia_b = 60;
+    st.cone_height = 30;
+    st.plate.weld_gap = c.gap;
+    st.plate.pieces = c.pieces;
+    TCadCalc calc;
+    std::string message;
+    EXPECT_FALSE(solve_cone(st, false, calc, message));
+    EXPECT_EQ(message, cone_messages::kGapTooLarge);
+  }
 }
 
 TEST(FitPieces, ChoosesTheFewestPiecesOfWhichOneFitsTheSheet) {

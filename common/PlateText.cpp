@@ -1,0 +1,63 @@
+// Texts of the plate's results.
+#include "common/PlateText.h"
+
+#include "common/Report.h"
+
+namespace {
+
+// Pounds per kilogram, and the cubic decimetres of a cubic inch.
+constexpr double kPoundsPerKg = 2.20462262185;
+constexpr double kCubicInchInDm3 = 0.016387064;
+
+QString measured_name(MeasuredAt m) {
+  switch (m) {
+    case MeasuredAt::Outside: return QStringLiteral("Outside");
+    case MeasuredAt::Inside: return QStringLiteral("Inside");
+    case MeasuredAt::Mean: break;
+  }
+  return QStringLiteral("Mean");
+}
+
+}  // namespace
+
+double shown_weight(const CalculationState& state, bool metric_units) {
+  // weight_kg takes the dimensions as millimetres: for inches, undo the mm³ -> dm³ factor.
+  return metric_units ? state.weight_kg : state.weight_kg * 1e6 * kCubicInchInDm3 * kPoundsPerKg;
+}
+
+QString weight_unit(bool metric_units) {
+  return metric_units ? QStringLiteral("kg") : QStringLiteral("lb");
+}
+
+QString neutral_text(const CalculationState& state, const QLocale& locale) {
+  if (!(state.plate.thickness > 0)) return {};
+  return QStringLiteral("Mean Dia: ") + shown_number(state.neutral_a, locale) +
+         QStringLiteral(" / ") + shown_number(state.neutral_b, locale);
+}
+
+QString weight_text(const CalculationState& state, bool metric_units, const QLocale& locale) {
+  if (!(state.plate.thickness > 0)) return {};
+  return QStringLiteral("Weight: ") + shown_number(shown_weight(state, metric_units), locale) +
+         QLatin1Char(' ') + weight_unit(metric_units);
+}
+
+QString plate_report_line(const CalculationState& state, bool metric_units, const QLocale& locale) {
+  const PlateInput& p = state.plate;
+  QStringList parts;
+  if (p.thickness > 0) {
+    parts << QStringLiteral("Thickness: ") + shown_number(p.thickness, locale) +
+                 QStringLiteral(" (") + measured_name(p.measured_at) + QLatin1Char(')');
+    parts << QStringLiteral("K: ") + shown_number(p.neutral_factor, locale);
+  }
+  if (p.weld_gap > 0) parts << QStringLiteral("Weld Gap: ") + shown_number(p.weld_gap, locale);
+  if (p.thickness > 0) {
+    parts << neutral_text(state, locale);
+    parts << weight_text(state, metric_units, locale);
+  }
+  return parts.join(QStringLiteral("   "));
+}
+
+QString pieces_report_line(const CalculationState& state, bool half_cone) {
+  if (half_cone || state.pieces <= 1) return {};
+  return QStringLiteral("Pieces: ") + QString::number(state.pieces);
+}
