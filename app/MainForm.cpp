@@ -368,7 +368,7 @@ void TMainForm::FormCreate() {
   const double density = QLocale::c().toDouble(
       ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Density"), QString()),
       &density_ok);
-  if (density_ok && density > 0) state.plate.density = density;
+  if (density_ok && density > 0) state.plate.density = ini_density = density;
   apply_units(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Units"), QString()));
   // Enter in a field that Calculate reads runs Calculate, as F2 does.
   for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,

@@ -56,6 +56,8 @@ class TMainForm : public QMainWindow {
   QString app_data_path;  // user files folder, with a trailing separator
   // The unit of the drawings and of every file the program writes (`Units` in Taperlay.ini).
   bool metric_units = true;
+  // The density of Taperlay.ini (steel's without it): a data file without Density opens with it.
+  double ini_density = kSteelDensity;
 
   // Controls, by their names.
   QTabWidget* TabControl1 = nullptr;

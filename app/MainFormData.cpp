@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr char kDataSection[] = "Taperlay";
-constexpr char kBestNestingValue[] = "Best";
-constexpr char kRowsNestingValue[] = "Rows";
-
 // The fields that hold the texts of the data file.
 struct DataField {
   QString ConeData::*text;
@@ -44,6 +40,14 @@ ConeData TMainForm::cone_data() const {
   ConeData values;
   for (const DataField& f : kDataFields) values.*f.text = (this->*f.field)->text();
   values.half_cone = HalfCone->isChecked();
+  values.thickness = Thickness->text();
+  values.weld_gap = WeldGap->text();
+  values.measured_at = measured_at_text(static_cast<::MeasuredAt>(MeasuredAt->currentIndex()));
+  values.neutral_factor = field_number(state.plate.neutral_factor);
+  values.density = field_number(state.plate.density);
+  values.pieces = QString::number(Pieces->value());
+  values.fit_pieces = FitPieces->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  values.nesting = QString::fromLatin1(best_nesting() ? kBestNestingValue : kRowsNestingValue);
   return values;
 }
 
@@ -53,6 +57,16 @@ void TMainForm::set_cone_data(const ConeData& values) {
     HalfCone->setChecked(true);
   else
     FullCone->setChecked(true);
+  // The plate: texts without these keys are a thin sheet in one piece, laid out in rows.
+  NestingMode->setCurrentIndex(best_nesting_value(values.nesting) ? 1 : 0);
+  Thickness->setText(values.thickness);
+  WeldGap->setText(values.weld_gap);
+  const PlateInput plate = plate_settings(values, ini_density);
+  MeasuredAt->setCurrentIndex(static_cast<int>(plate.measured_at));
+  if (!HalfCone->isChecked()) Pieces->setValue(plate.pieces);
+  FitPieces->setChecked(plate.fit_pieces);
+  state.plate.neutral_factor = plate.neutral_factor;
+  state.plate.density = plate.density;
 }
 
 QString TMainForm::choose_save_file(const QString& name, const QString& ext) {
@@ -74,33 +88,6 @@ void TMainForm::MenuSaveClick() {
   if (f.isEmpty()) return;
   IniFile ini(f);
   write_cone_data(ini, cone_data());
-  const QString section = QString::fromLatin1(kDataSection);
-  auto put = [&](const char* key, const QString& value) {
-    ini.WriteString(section, QString::fromLatin1(key), value);
-  };
-  // Rows is what a file without the key means: the key is written for Best, and for Rows
-  // only where the file already has one.
-  if (best_nesting() || ini.ValueExists(section, QStringLiteral("Nesting")))
-    put("Nesting", QString::fromLatin1(best_nesting() ? kBestNestingValue : kRowsNestingValue));
-  // The plate's keys only where they say more than a thin sheet in one piece (or the file
-  // has them already), so a file of such a cone is written exactly as before.
-  auto put_plate = [&](const char* key, const QString& value, bool is_default) {
-    if (!is_default || ini.ValueExists(section, QString::fromLatin1(key))) put(key, value);
-  };
-  put_plate("Thickness", Thickness->text(), Thickness->text().isEmpty());
-  // Stored in English whatever the window's language.
-  const char* const measured_values[] = {"Outside", "Mean", "Inside"};
-  put_plate("MeasuredAt",
-            QString::fromLatin1(measured_values[std::clamp(MeasuredAt->currentIndex(), 0, 2)]),
-            MeasuredAt->currentIndex() == 1);
-  put_plate("NeutralFactor", field_number(state.plate.neutral_factor),
-            state.plate.neutral_factor == 0.5);
-  put_plate("WeldGap", WeldGap->text(), WeldGap->text().isEmpty());
-  put_plate("Pieces", QString::number(Pieces->value()),
-            Pieces->value() == 1 || HalfCone->isChecked());
-  put_plate("FitPieces", FitPieces->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            !FitPieces->isChecked());
-  put_plate("Density", field_number(state.plate.density), state.plate.density == 7.85);
   QString error;
   if (!ini.UpdateFile(&error))
     show_message(QStringLiteral("Can't save the data file\n") + f + QLatin1Char('\n') + error);
@@ -140,30 +127,6 @@ bool TMainForm::load_data(const QString& s) {
     return false;
   }
   set_cone_data(values);
-  // The window's own keys beyond the cone: the nesting and the plate.
-  const IniFile ini(s);
-  const QString section = QString::fromLatin1(kDataSection);
-  auto get = [&](const char* key) {
-    return ini.ReadString(section, QString::fromLatin1(key), QString());
-  };
-  // A file without the key, or with another value, opens as Rows.
-  NestingMode->setCurrentIndex(get("Nesting") == QLatin1String(kBestNestingValue) ? 1 : 0);
-  // The plate: a file written before these keys opens as a thin sheet in one piece.
-  Thickness->setText(get("Thickness"));
-  WeldGap->setText(get("WeldGap"));
-  const QString measured = get("MeasuredAt");
-  MeasuredAt->setCurrentIndex(
-      measured.compare(QLatin1String("Outside"), Qt::CaseInsensitive) == 0  ? 0
-      : measured.compare(QLatin1String("Inside"), Qt::CaseInsensitive) == 0 ? 2
-                                                                            : 1);
-  bool ok = false;
-  const int pieces = get("Pieces").toInt(&ok);
-  if (!HalfCone->isChecked()) Pieces->setValue(ok ? pieces : 1);
-  FitPieces->setChecked(get("FitPieces") == QLatin1String("1"));
-  const double k = QLocale::c().toDouble(get("NeutralFactor"), &ok);
-  state.plate.neutral_factor = ok && k >= 0 && k <= 1 ? k : 0.5;
-  const double density = QLocale::c().toDouble(get("Density"), &ok);
-  state.plate.density = ok && density > 0 ? density : 7.85;
   // What Open puts into a field is an entered value, as if typed.
   set_default_edit_colors();
   return true;

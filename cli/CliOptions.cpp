@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 
 #include <QLocale>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -110,6 +111,69 @@ bool clearance(CliRequest& r, const QString& v, QString& error) {
   return true;
 }
 
+// A plain number in the user's locale or with a point; false when it is neither.
+bool number_value(const QString& s, double& value) {
+  bool ok = false;
+  value = QLocale().toDouble(s.trimmed(), &ok);
+  if (!ok) value = QLocale::c().toDouble(s.trimmed(), &ok);
+  return ok && std::isfinite(value);
+}
+
+// One of `words` (any case), stored as the data file spells it.
+Apply word_of(QString ConeData::*text, const char* option, std::vector<const char*> words) {
+  return [text, option, words](CliRequest& r, const QString& v, QString& error) {
+    QStringList names;
+    for (const char* w : words) {
+      const QString word = QString::fromLatin1(w);
+      if (v.trimmed().compare(word, Qt::CaseInsensitive) == 0) {
+        r.texts.push_back({text, word, QString::fromLatin1(option)});
+        return true;
+      }
+      names << word.toLower();
+    }
+    error = QStringLiteral("option '%1' takes %2, not '%3'")
+                .arg(QString::fromLatin1(option), names.join(QLatin1Char('|')), v);
+    return false;
+  };
+}
+
+// A plain number that `fits`, stored with a point as the data file holds it.
+template <class Fits>
+Apply number_of(QString ConeData::*text, const char* option, const char* range, Fits fits) {
+  return [text, option, range, fits](CliRequest& r, const QString& v, QString& error) {
+    double x = 0;
+    if (!number_value(v, x) || !fits(x)) {
+      error = QStringLiteral("option '%1' takes %2, not '%3'")
+                  .arg(QString::fromLatin1(option), QString::fromLatin1(range), v);
+      return false;
+    }
+    r.texts.push_back({text, QString::number(x, 'g', 17), QString::fromLatin1(option)});
+    return true;
+  };
+}
+
+bool pieces(CliRequest& r, const QString& v, QString& error) {
+  const QString option = QStringLiteral("--pieces");
+  if (v.trimmed().compare(QLatin1String("fit"), Qt::CaseInsensitive) == 0) {
+    r.texts.push_back({&ConeData::fit_pieces, QStringLiteral("1"), option});
+  } else {
+    bool ok = false;
+    const int n = v.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > kMaxPieces) {
+      error = QStringLiteral(
+                  "option '--pieces' takes a number of pieces from 1 to %1 or 'fit', "
+                  "not '%2'")
+                  .arg(kMaxPieces)
+                  .arg(v);
+      return false;
+    }
+    r.texts.push_back({&ConeData::pieces, QString::number(n), option});
+    r.texts.push_back({&ConeData::fit_pieces, QStringLiteral("0"), option});
+  }
+  r.pieces_given = true;
+  return true;
+}
+
 // Every option, in the order --help lists them. An option is one line here.
 const std::vector<OptionSpec>& options() {
   static const std::vector<OptionSpec> table = {
@@ -119,10 +183,26 @@ const std::vector<OptionSpec>& options() {
       {"angle", "X", "base angle in degrees", text_of(&ConeData::angle, "--angle")},
       {"length", "X", "slant length", text_of(&ConeData::length, "--length")},
       {"overlap", "X", "overlap added to the seam", text_of(&ConeData::overlap, "--overlap")},
+      {"thickness", "T", "plate thickness: the pattern on the neutral surface (0: thin sheet)",
+       text_of(&ConeData::thickness, "--thickness")},
+      {"measured", "outside|mean|inside", "the surface the dimensions were measured at (mean)",
+       word_of(&ConeData::measured_at, "--measured", {"Outside", "Mean", "Inside"})},
+      {"neutral", "K", "the neutral surface's place from the inside face, 0 to 1 (0.5)",
+       number_of(&ConeData::neutral_factor, "--neutral", "a number from 0 to 1",
+                 [](double k) { return k >= 0 && k <= 1; })},
+      {"gap", "G", "weld gap: each straight edge moves in by G/2",
+       text_of(&ConeData::weld_gap, "--gap")},
+      {"pieces", "N|fit", "cut the cone in N equal pieces, or the fewest that fit the sheet",
+       pieces},
+      {"density", "D", "plate density in kg/dm3 for the weight (7.85, steel)",
+       number_of(&ConeData::density, "--density", "a density above 0",
+                 [](double d) { return d > 0; })},
       {"half", nullptr, "lay out a half cone", cone_type(true)},
       {"full", nullptr, "lay out a full cone (wins over a data file's type)", cone_type(false)},
       {"sheet", "WxH", "sheet width and height, plain numbers", sheet},
       {"clearance", "X,Y", "clearances between patterns on the sheet", clearance},
+      {"nesting", "rows|best", "the sheet layout: rows as entered and turned (rows), or the best",
+       word_of(&ConeData::nesting, "--nesting", {"Rows", "Best"})},
       {"part", "TEXT", "part number", text_of(&ConeData::part_number, "--part")},
       {"data", "FILE", "read a .cone data file as Open does; several, or a folder: batch mode",
        data_file},
@@ -188,6 +268,14 @@ bool parse_arguments(const QStringList& args, CliRequest& request, QString& erro
       return false;
     }
     if (!spec->apply(request, value, error)) return false;
+  }
+  if (request.pieces_given) {
+    // A half cone is two pieces: asking for both is a contradiction, pieces alone a full cone.
+    if (request.half_cone.value_or(false)) {
+      error = QStringLiteral("options '--half' and '--pieces' cannot be given together");
+      return false;
+    }
+    request.half_cone = false;
   }
   return true;
 }

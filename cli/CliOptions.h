@@ -28,6 +28,7 @@ struct TextOverride {
 struct CliRequest {
   std::vector<TextOverride> texts;
   std::optional<bool> half_cone;  // --half or --full; else the data file's type
+  bool pieces_given = false;      // --pieces: a full cone in pieces
   QStringList data;               // --data, in the order given
   QString out_dir;
   bool json = false;

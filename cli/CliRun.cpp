@@ -156,17 +156,7 @@ class Runner {
         return;
       }
       for (const ConeDataKey& k : kConeDataKeys) origin.set(k.text, QString::fromLatin1(k.key));
-      // The window's plate, pieces and best nesting are not solved here yet: such a cone is
-      // refused rather than laid out as a thin sheet in one piece on a grid.
-      const QString unsupported = window_only_setting(job.data);
-      if (!unsupported.isEmpty()) {
-        const QString message = QStringLiteral("The command line does not lay out ") + unsupported +
-                                QStringLiteral(" yet");
-        err_ << prefix << message << '\n';
-        json(refusal_json(texts.part_number, message), job);
-        fail(kExitRefused);
-        return;
-      }
+      for (const LayoutDataKey& k : kLayoutDataKeys) origin.set(k.text, QString::fromLatin1(k.key));
     }
     for (const TextOverride& t : request_.texts) {
       texts.*t.text = t.value;
@@ -233,6 +223,8 @@ class Runner {
         QStringLiteral("Height: ") + c.height,
         QStringLiteral("Angle: ") + c.angle,
         QStringLiteral("Length: ") + c.length,
+        c.plate_line,
+        c.pieces_line,
         QStringLiteral("Large Radius: ") + c.large_radius,
         QStringLiteral("Small Radius: ") + c.small_radius,
         QStringLiteral("Angle A: ") + c.angle_a,

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "cli/ConeSolve.h"
+#include "common/ConeData.h"
 #include "common/Report.h"
 
 JsonObject& JsonObject::add(std::string_view key, double value) {
@@ -99,10 +100,11 @@ QStringList given(const CalculationState& s) {
   return g;
 }
 
-JsonObject layout(int64_t count, double area, double sheet_area) {
+JsonObject layout(int64_t count, double area, double sheet_area, const std::string& family) {
   return JsonObject()
       .add("count", count)
-      .add("yield", static_cast<double>(count) * area / sheet_area);
+      .add("yield", static_cast<double>(count) * area / sheet_area)
+      .add("family", QString::fromStdString(family));
 }
 
 }  // namespace
@@ -123,15 +125,25 @@ JsonObject cone_json(const SolvedCone& cone) {
   const CalculationState& s = cone.state;
   JsonObject json;
   if (!cone.texts.part_number.isEmpty()) json.add("part", cone.texts.part_number);
-  json.add("cone", JsonObject()
-                       .add("type", QString::fromLatin1(cone.texts.half_cone ? "half" : "full"))
-                       .add("A", s.dia_a)
-                       .add("B", s.dia_b)
-                       .add("height", s.cone_height)
-                       .add("angle", s.cone_angle)
-                       .add("length", s.side_length)
-                       .add("overlap", s.overlap)
-                       .add("given", given(s)));
+  JsonObject c;
+  c.add("type", QString::fromLatin1(cone.texts.half_cone ? "half" : "full"))
+      .add("A", s.dia_a)
+      .add("B", s.dia_b)
+      .add("height", s.cone_height)
+      .add("angle", s.cone_angle)
+      .add("length", s.side_length)
+      .add("overlap", s.overlap);
+  // The plate's keys only for a plate: a thin sheet has no thickness, no neutral surface of
+  // its own and no weight.
+  if (s.plate.thickness > 0)
+    c.add("thickness", s.plate.thickness)
+        .add("measured", measured_at_text(s.plate.measured_at).toLower())
+        .add("neutral_factor", s.plate.neutral_factor)
+        .add("neutral_A", s.neutral_a)
+        .add("neutral_B", s.neutral_b)
+        .add("density", s.plate.density);
+  if (s.plate.weld_gap > 0) c.add("weld_gap", s.plate.weld_gap);
+  json.add("cone", c.add("given", given(s)));
   const double area = pattern_area(s);
   json.add("pattern", JsonObject()
                           .add("large_radius", s.large_radius)
@@ -140,7 +152,11 @@ JsonObject cone_json(const SolvedCone& cone) {
                           .add("width", shown_pattern_width(s))
                           .add("height", shown_pattern_height(s))
                           .add("inner_chord", s.inner_chord)
-                          .add("area", area));
+                          .add("area", area)
+                          .add("pieces", static_cast<int64_t>(s.pieces)));
+  // One whole cone in kilograms (the dimensions in millimetres): only a plate with a
+  // thickness has a weight.
+  if (s.plate.thickness > 0) json.add("weight", s.weight_kg);
   if (s.sheet_width > 0 && s.sheet_height > 0) {
     const double sheet_area = s.sheet_width * s.sheet_height;
     JsonObject sheet;
@@ -148,9 +164,12 @@ JsonObject cone_json(const SolvedCone& cone) {
         .add("height", s.sheet_height)
         .add("clearance_x", s.x_clearance)
         .add("clearance_y", s.y_clearance)
-        .add("as_entered", layout(s.count_upright, area, sheet_area));
+        .add("nesting", QString::fromLatin1(cone.best ? "best" : "rows"))
+        .add("as_entered", layout(s.count_upright, area, sheet_area,
+                                  cone.best ? cone.best->upright.family : "grid"));
     if (s.sheet_width != s.sheet_height)
-      sheet.add("turned", layout(s.count_turned, area, sheet_area));
+      sheet.add("turned", layout(s.count_turned, area, sheet_area,
+                                 cone.best ? cone.best->turned.family : "grid"));
     json.add("sheet", sheet);
   }
   return json;

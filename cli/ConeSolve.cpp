@@ -6,6 +6,7 @@
 #include "calc/CadCalc.h"
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
+#include "cone/FitPieces.h"
 #include "cone/SaveDrawing.h"
 #include "parser/mcparser.h"
 
@@ -54,10 +55,31 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
       return false;
     }
   }
+  // The plate: the two expressions as the window reads its fields, the rest as Open does.
+  st.plate = plate_settings(texts, kSteelDensity);
+  st.plate.fit_pieces = st.plate.fit_pieces && !texts.half_cone;
+  for (const auto& [text, value] : {std::pair{&ConeData::thickness, &st.plate.thickness},
+                                    std::pair{&ConeData::weld_gap, &st.plate.weld_gap}}) {
+    uint16_t kind = 0;
+    *value = ParseExpression((texts.*text).toStdU16String(), kind);
+    if (kind == kParseSyntaxError) {
+      message = QStringLiteral("Bad number in ") + origin(text);
+      return false;
+    }
+    if (*value < 0) {
+      message = QStringLiteral("Negative number in ") + origin(text);
+      return false;
+    }
+  }
+  st.sheet_width = sheet_size_value(texts.sheet_width, QLocale());
+  st.sheet_height = sheet_size_value(texts.sheet_height, QLocale());
 
   TCadCalc calc;
   std::string why;
-  if (!solve_cone(st, texts.half_cone, calc, why)) {
+  // Fit to sheet needs a sheet; without one the pieces are as given.
+  const bool fitting = st.plate.fit_pieces && st.sheet_width > 0 && st.sheet_height > 0;
+  if (!(fitting ? solve_fitting_pieces(st, calc, why)
+                : solve_cone(st, texts.half_cone, calc, why))) {
     message = QString::fromStdString(why);
     return false;
   }
@@ -71,9 +93,13 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
     message = QString::fromStdString(why);
     return false;
   }
-  st.sheet_width = sheet_size_value(texts.sheet_width, QLocale());
-  st.sheet_height = sheet_size_value(texts.sheet_height, QLocale());
-  build_sheet_drawing(cone.sheet, st, kDrawingColors, calc, cone.notes);
+  if (best_nesting_value(texts.nesting) && st.sheet_width > 0 && st.sheet_height > 0) {
+    cone.best = nesting::best_layouts(st, calc);
+    build_best_sheet_drawing(cone.sheet, st, kDrawingColors, *cone.best, calc, cone.notes);
+  } else {
+    cone.best.reset();
+    build_sheet_drawing(cone.sheet, st, kDrawingColors, calc, cone.notes);
+  }
   fit(cone.result);
   fit(cone.sheet);
   return true;

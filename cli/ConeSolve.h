@@ -4,12 +4,14 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cad/model/HeadlessCanvas.h"
 #include "common/ConeData.h"
 #include "common/DrawingLook.h"
+#include "cone/BestNesting.h"
 #include "cone/CalculationState.h"
 
 struct SolvedCone {
@@ -19,6 +21,9 @@ struct SolvedCone {
   HeadlessCanvas sheet{kSheetCanvasWidth, kSheetCanvasHeight};
   // What the sheet layout has to say ("No Cones Defined"); the cone is solved all the same.
   std::vector<std::string> notes;
+  // The best layouts when the texts ask for the best nesting (and there is a sheet); the
+  // state's counts are then theirs.
+  std::optional<nesting::BestLayouts> best;
 };
 
 // Names where a text came from, for messages: an option ("--A") or a data file's key.

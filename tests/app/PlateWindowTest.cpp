@@ -165,6 +165,25 @@ TEST_F(PlateWindowTest, ThePlateIsSavedAndOpenedWithTheCone) {
   EXPECT_FALSE(other->FitPieces->isChecked());
 }
 
+// A file without Density opens with the density of Taperlay.ini, not steel's; the file's own
+// density wins.
+TEST_F(PlateWindowTest, TheDensityOfTheSettingsStaysUnlessTheFileHasOne) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath("plain.cone"), own = dir.filePath("own.cone");
+  for (const auto& [file, line] : {std::pair{plain, ""}, std::pair{own, "Density=2.7\r\n"}}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("[Taperlay]\r\nDiameterA=100\r\nThickness=2\r\n") + line);
+  }
+  form->ini_density = form->state.plate.density = 8.9;
+  ASSERT_TRUE(form->load_data(plain));
+  EXPECT_EQ(form->state.plate.density, 8.9);
+  ASSERT_TRUE(form->load_data(own));
+  EXPECT_EQ(form->state.plate.density, 2.7);
+  ASSERT_TRUE(form->load_data(plain));
+  EXPECT_EQ(form->state.plate.density, 8.9);
+}
+
 TEST_F(PlateWindowTest, ThePlateFollowsTheLanguageButItsFileValuesStayEnglish) {
   form->set_language(QStringLiteral(TAPERLAY_SOURCE_DIR "/resources/userfiles/Deutsch"));
   EXPECT_EQ(form->PlateGroupBox->title(), "Platte");

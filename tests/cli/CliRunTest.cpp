@@ -85,7 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PlaceholderWithoutData", kCone + QStringList{"--dxf", "@/{name}.dxf"}, "{name}"},
         UsageCase{"TwoOutputsOneFile", kCone + QStringList{"--dxf", "@/x", "--sheet-dxf", "@/x"},
                   "--sheet-dxf"},
-        UsageCase{"EmptyOutputName", kCone + QStringList{"--pdf="}, "'--pdf'"}),
+        UsageCase{"EmptyOutputName", kCone + QStringList{"--pdf="}, "'--pdf'"},
+        UsageCase{"MeasuredNotASurface", kCone + QStringList{"--measured", "middle"},
+                  "'--measured' takes outside|mean|inside"},
+        UsageCase{"NeutralBeyondOne", kCone + QStringList{"--neutral", "1.5"}, "'--neutral'"},
+        UsageCase{"NoPieces", kCone + QStringList{"--pieces", "0"}, "'--pieces'"},
+        UsageCase{"TooManyPieces", kCone + QStringList{"--pieces", "37"}, "'--pieces'"},
+        UsageCase{"PiecesOfAHalfCone", kCone + QStringList{"--half", "--pieces", "3"},
+                  "'--half' and '--pieces'"},
+        UsageCase{"NoDensity", kCone + QStringList{"--density", "0"}, "'--density'"},
+        UsageCase{"UnknownNesting", kCone + QStringList{"--nesting", "tight"},
+                  "'--nesting' takes rows|best"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CliRunTest, ARefusedConeSaysTheWindowsMessageAndWritesNothing) {
@@ -109,24 +119,82 @@ TEST_F(CliRunTest, ATextThatIsNoNumberIsRefusedNamingWhereItCameFrom) {
   EXPECT_EQ(files(), QStringList{"a.cone"});
 }
 
-TEST_F(CliRunTest, AWindowSettingTheCommandLineCannotLayOutRefusesTheCone) {
+// The plate, the pieces and the nesting, from a data file's keys or from the options: the
+// same cone either way, laid out as the window lays it out.
+TEST_F(CliRunTest, ThePlatePiecesAndNestingComeFromTheDataFileOrTheOptions) {
   const struct {
-    const char* line;
-    const char* what;
-  } cases[] = {{"Thickness=5", "a plate thickness (Thickness)"},
-               {"Pieces=3", "a cone in pieces (Pieces)"},
-               {"Nesting=Best", "the best nesting (Nesting)"}};
+    const char* name;
+    QStringList cone;  // the dimensions and sheet, as options
+    const char* keys;  // the data file's plate and layout keys
+    QStringList options;
+    const char* path;  // one value of the JSON, and what it must be
+    double expected;
+  } cases[] = {
+      {"thickness measured outside",
+       {"--A", "1000", "--B", "500", "--height", "400"},
+       "Thickness=5*2\r\nMeasuredAt=Outside",
+       {"--thickness", "5*2", "--measured", "outside"},
+       "cone.neutral_A",
+       988.2075},
+      {"neutral factor",
+       {"--A", "1000", "--B", "500", "--height", "400"},
+       "Thickness=10\r\nMeasuredAt=Inside\r\nNeutralFactor=0",
+       {"--thickness", "10", "--measured", "inside", "--neutral", "0"},
+       "cone.neutral_A",
+       1000},
+      {"density",
+       {"--A", "1000", "--B", "500", "--height", "400"},
+       "Thickness=10\r\nDensity=2.7",
+       {"--thickness", "10", "--density", "2.7"},
+       "weight",
+       0},
+      {"pieces",
+       {"--A", "100", "--B", "60", "--height", "30"},
+       "Pieces=4",
+       {"--pieces", "4"},
+       "pattern.pieces",
+       4},
+      {"weld gap",
+       {"--A", "100", "--B", "60", "--height", "30"},
+       "WeldGap=4",
+       {"--gap", "4"},
+       "cone.weld_gap",
+       4},
+      {"fit to sheet",
+       {"--A", "3000", "--B", "1500", "--height", "1200", "--sheet", "1500x3000"},
+       "FitPieces=1",
+       {"--pieces", "fit"},
+       "pattern.pieces",
+       5},
+      {"best nesting",
+       {"--A", "100", "--B", "60", "--height", "30", "--sheet", "1000x2000"},
+       "Nesting=Best",
+       {"--nesting", "best"},
+       "sheet.as_entered.count",
+       135},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const QString data = scratch("plate.cone");
     QFile f(data);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("[Taperlay]\r\nDiameterA=100\r\nDiameterB=60\r\nHeightF=30\r\n") + c.line +
-            "\r\n");
+    f.write(QByteArray("[Taperlay]\r\n") + c.keys + "\r\n");
     f.close();
-    const CliResult r = cli({"--data", data, "--dxf", scratch("plate.dxf")});
-    EXPECT_EQ(r.status, kExitRefused) << c.line;
-    EXPECT_EQ(r.err, data + ": The command line does not lay out " + c.what + " yet\n");
-    EXPECT_FALSE(QFile::exists(scratch("plate.dxf")));
+    const CliResult from_file = cli(c.cone + QStringList{"--data", data, "--json"});
+    const CliResult from_options = cli(c.cone + c.options + QStringList{"--json"});
+    ASSERT_EQ(from_file.status, kExitOk) << from_file.err.toStdString();
+    ASSERT_EQ(from_options.status, kExitOk) << from_options.err.toStdString();
+    // The same cone; the data file's JSON also names its file.
+    QJsonObject file_json = QJsonDocument::fromJson(from_file.out.toUtf8()).object();
+    EXPECT_EQ(file_json.take("file").toString(), data);
+    const QJsonObject json = QJsonDocument::fromJson(from_options.out.toUtf8()).object();
+    EXPECT_EQ(file_json, json) << from_file.out.toStdString() << from_options.out.toStdString();
+    QJsonValue v = json;
+    for (const QString& key : QString::fromLatin1(c.path).split('.')) v = v.toObject()[key];
+    ASSERT_TRUE(v.isDouble()) << from_options.out.toStdString();
+    if (c.expected != 0) {
+      EXPECT_NEAR(v.toDouble(), c.expected, 5e-5);
+    }
   }
 }
 
@@ -270,12 +338,14 @@ TEST_F(CliRunTest, JsonHasTheIssuesKeysAndLeavesOutWhatIsNotThere) {
             (QStringList{"A", "B", "angle", "given", "height", "length", "overlap", "type"}));
   EXPECT_EQ(json["cone"].toObject()["given"].toArray(), (QJsonArray{"A", "B", "height"}));
   EXPECT_EQ(json["pattern"].toObject().keys(),
-            (QStringList{"angle", "area", "height", "inner_chord", "large_radius", "small_radius",
-                         "width"}));
+            (QStringList{"angle", "area", "height", "inner_chord", "large_radius", "pieces",
+                         "small_radius", "width"}));
   const QJsonObject sheet = json["sheet"].toObject();
-  EXPECT_EQ(sheet.keys(),
-            (QStringList{"as_entered", "clearance_x", "clearance_y", "height", "turned", "width"}));
-  EXPECT_EQ(sheet["as_entered"].toObject().keys(), (QStringList{"count", "yield"}));
+  EXPECT_EQ(sheet.keys(), (QStringList{"as_entered", "clearance_x", "clearance_y", "height",
+                                       "nesting", "turned", "width"}));
+  EXPECT_EQ(sheet["nesting"].toString(), "rows");
+  EXPECT_EQ(sheet["as_entered"].toObject().keys(), (QStringList{"count", "family", "yield"}));
+  EXPECT_EQ(sheet["as_entered"].toObject()["family"].toString(), "grid");
   const double area = json["pattern"].toObject()["area"].toDouble();
   EXPECT_DOUBLE_EQ(sheet["turned"].toObject()["yield"].toDouble(), 121 * area / 2e6);
   EXPECT_TRUE(r.out.startsWith("{\"part\": \"A-17\", \"cone\": {\"type\": \"full\", \"A\": 100, "))
@@ -287,8 +357,19 @@ TEST_F(CliRunTest, JsonHasTheIssuesKeysAndLeavesOutWhatIsNotThere) {
             (QStringList{"cone", "pattern"}));
   r = cli(kCone + QStringList{"--json", "--sheet", "1000x1000"});
   json = QJsonDocument::fromJson(r.out.toUtf8()).object();
-  EXPECT_EQ(json["sheet"].toObject().keys(),
-            (QStringList{"as_entered", "clearance_x", "clearance_y", "height", "width"}));
+  EXPECT_EQ(
+      json["sheet"].toObject().keys(),
+      (QStringList{"as_entered", "clearance_x", "clearance_y", "height", "nesting", "width"}));
+
+  // A plate: its keys in the cone, and the weight of one cone.
+  r = cli(kCone + QStringList{"--json", "--thickness", "2", "--gap", "1"});
+  json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  EXPECT_EQ(json.keys(), (QStringList{"cone", "pattern", "weight"}));
+  EXPECT_EQ(json["cone"].toObject().keys(),
+            (QStringList{"A", "B", "angle", "density", "given", "height", "length", "measured",
+                         "neutral_A", "neutral_B", "neutral_factor", "overlap", "thickness", "type",
+                         "weld_gap"}));
+  EXPECT_EQ(json["cone"].toObject()["measured"].toString(), "mean");
 }
 
 // The area of the piece as cut, against a count of the points of a fine grid that lie on it.

@@ -59,8 +59,30 @@ ConeData half_cone_with_overlap() {
   return d;
 }
 
+// A plate measured outside, in three pieces with a weld gap and an overlap, nested best.
+ConeData plate_in_pieces() {
+  ConeData d;
+  d.part_number = "P-3";
+  d.dia_a = "1000";
+  d.dia_b = "500";
+  d.height = "400";
+  d.overlap = "10";
+  d.sheet_width = "3000";
+  d.sheet_height = "1500";
+  d.x_clearance = "5";
+  d.y_clearance = "5";
+  d.thickness = "5*2";
+  d.measured_at = "Outside";
+  d.weld_gap = "3";
+  d.pieces = "3";
+  d.density = "7.9";
+  d.nesting = "Best";
+  return d;
+}
+
 const MatchCase kCases[] = {{"IssueCone", issue_cone(), false},
-                            {"HalfConeWithOverlap", half_cone_with_overlap(), true}};
+                            {"HalfConeWithOverlap", half_cone_with_overlap(), true},
+                            {"PlateInPieces", plate_in_pieces(), true}};
 
 QStringList option_args(const ConeData& d) {
   QStringList a{"--part", d.part_number, "--A",   d.dia_a,    "--B",    d.dia_b,     "--height",
@@ -88,6 +110,7 @@ class WindowMatchTest : public ::testing::TestWithParam<MatchCase> {
     form->set_cone_data(GetParam().texts);
     MessageCatcher messages;
     form->CalcButton->click();
+    form->wait_for_nesting();
     ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     ASSERT_TRUE(form->has_pattern);
   }
@@ -143,6 +166,16 @@ TEST_P(WindowMatchTest, JsonHoldsTheNumbersTheWindowWorkedOut) {
   EXPECT_EQ(sheet["turned"].toObject()["count"].toInteger(), s.count_turned);
   EXPECT_EQ(sheet["clearance_x"].toDouble(), s.x_clearance);
   EXPECT_EQ(sheet["clearance_y"].toDouble(), s.y_clearance);
+  EXPECT_EQ(sheet["nesting"].toString(), form->best_nesting() ? "best" : "rows");
+  EXPECT_EQ(pattern["pieces"].toInt(), s.pieces);
+  if (s.plate.thickness > 0) {
+    EXPECT_EQ(cone["neutral_A"].toDouble(), s.neutral_a);
+    EXPECT_EQ(cone["neutral_B"].toDouble(), s.neutral_b);
+    EXPECT_EQ(cone["thickness"].toDouble(), s.plate.thickness);
+    EXPECT_EQ(json["weight"].toDouble(), s.weight_kg);
+    EXPECT_EQ(form->WeightLabel->text(),
+              "Weight: " + form->format_number(json["weight"].toDouble()) + " kg");
+  }
 }
 
 TEST_P(WindowMatchTest, CadFilesHoldTheEntitiesSaveCadWrites) {
