@@ -33,7 +33,9 @@ ReportContent TMainForm::report_content() const {
   c.width_x = WidthX->text();
   c.height_y = HeightY->text();
   c.inner_chord = Cord->text();
-  c.plate_line = plate_report_line(state, metric_units, locale());
+  c.plate_row = plate_report_row(state, locale());
+  c.weight_line = weight_text(state, metric_units, locale());
+  c.weld_gap_line = weld_gap_report_line(state, locale());
   c.pieces_line = pieces_report_line(state, HalfCone->isChecked());
   if (state.sheet_height > 0 && state.sheet_width > 0)
     c.sheet_line = report_sheet_line(SheetWidth->text(), SheetHeight->text(), state.count_upright,

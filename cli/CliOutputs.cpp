@@ -119,7 +119,9 @@ ReportContent cone_report_content(const SolvedCone& cone) {
   c.width_x = shown_number(shown_pattern_width(s));
   c.height_y = shown_number(shown_pattern_height(s));
   c.inner_chord = shown_number(s.inner_chord);
-  c.plate_line = plate_report_line(s, true);
+  c.plate_row = plate_report_row(s);
+  c.weight_line = weight_text(s, true, QLocale());
+  c.weld_gap_line = weld_gap_report_line(s);
   c.pieces_line = pieces_report_line(s, t.half_cone);
   if (s.sheet_height > 0 && s.sheet_width > 0)
     c.sheet_line =

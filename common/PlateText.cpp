@@ -41,20 +41,19 @@ QString weight_text(const CalculationState& state, bool metric_units, const QLoc
          QLatin1Char(' ') + weight_unit(metric_units);
 }
 
-QString plate_report_line(const CalculationState& state, bool metric_units, const QLocale& locale) {
+QStringList plate_report_row(const CalculationState& state, const QLocale& locale) {
   const PlateInput& p = state.plate;
-  QStringList parts;
-  if (p.thickness > 0) {
-    parts << QStringLiteral("Thickness: ") + shown_number(p.thickness, locale) +
-                 QStringLiteral(" (") + measured_name(p.measured_at) + QLatin1Char(')');
-    parts << QStringLiteral("K: ") + shown_number(p.neutral_factor, locale);
-  }
-  if (p.weld_gap > 0) parts << QStringLiteral("Weld Gap: ") + shown_number(p.weld_gap, locale);
-  if (p.thickness > 0) {
-    parts << neutral_text(state, locale);
-    parts << weight_text(state, metric_units, locale);
-  }
-  return parts.join(QStringLiteral("   "));
+  if (!(p.thickness > 0)) return {};
+  return {QStringLiteral("Plate: ") + shown_number(p.thickness, locale) + QStringLiteral(" (") +
+              measured_name(p.measured_at) + QStringLiteral(", K ") +
+              shown_number(p.neutral_factor, locale) + QLatin1Char(')'),
+          QStringLiteral("Mean Dia A: ") + shown_number(state.neutral_a, locale),
+          QStringLiteral("Mean Dia B: ") + shown_number(state.neutral_b, locale)};
+}
+
+QString weld_gap_report_line(const CalculationState& state, const QLocale& locale) {
+  if (!(state.plate.weld_gap > 0)) return {};
+  return QStringLiteral("Weld Gap: ") + shown_number(state.plate.weld_gap, locale);
 }
 
 QString pieces_report_line(const CalculationState& state, bool half_cone) {

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include "cone/CalculationState.h"
 
@@ -18,10 +19,11 @@ QString neutral_text(const CalculationState& state, const QLocale& locale = QLoc
 // "Weight: 123.4 kg", empty without a thickness.
 QString weight_text(const CalculationState& state, bool metric_units,
                     const QLocale& locale = QLocale::c());
-// The report's plate line: thickness and where it was measured, the neutral factor, the weld
-// gap, the neutral diameters and the weight; empty for a thin sheet without a gap.
-QString plate_report_line(const CalculationState& state, bool metric_units,
-                          const QLocale& locale = QLocale());
+// The report's plate row, one text per column: the thickness with where it was measured and
+// the neutral factor, and the two neutral diameters; empty for a thin sheet.
+QStringList plate_report_row(const CalculationState& state, const QLocale& locale = QLocale());
+// "Weld Gap: 3", empty without a gap.
+QString weld_gap_report_line(const CalculationState& state, const QLocale& locale = QLocale());
 // "Pieces: 3" for a cone cut in more than one piece (not a half cone, which the report names
 // already); empty otherwise.
 QString pieces_report_line(const CalculationState& state, bool half_cone);

@@ -261,7 +261,9 @@ bool paint_report(QPainter& painter, QPagedPaintDevice& device, QSizeF page, con
   grid.text_at(2, 3, QStringLiteral("Length: ") + c.length);
   grid.text_at(3, 3, c.half_cone ? QStringLiteral("Half Cone") : QStringLiteral("Full Cone"));
   grid.rule(p.y());
-  if (!c.plate_line.isEmpty()) grid.text_at(1, 4, c.plate_line);
+  for (int column = 0; column < std::min<int>(3, c.plate_row.size()); ++column)
+    grid.text_at(column + 1, 4, c.plate_row[column]);
+  if (!c.weight_line.isEmpty()) grid.text_at(1, 5, c.weight_line);
   grid.text_at(2, 5, QStringLiteral("Flat Pattern:"));
   grid.text_at(1, 6, QStringLiteral("Part Number: ") + c.part_number);
   grid.text_at(2, 6, QStringLiteral("Large Radius: ") + c.large_radius);
@@ -271,6 +273,7 @@ bool paint_report(QPainter& painter, QPagedPaintDevice& device, QSizeF page, con
   grid.text_at(3, 7, QStringLiteral("Height Y: ") + c.height_y);
   grid.text_at(1, 8, QStringLiteral("Inner Cord: ") + c.inner_chord);
   if (!c.pieces_line.isEmpty()) grid.text_at(2, 8, c.pieces_line);
+  if (!c.weld_gap_line.isEmpty()) grid.text_at(3, 8, c.weld_gap_line);
 
   // The drawings in black, their strokes a hundredth of an eighth of the page wide.
   const double sw = std::nearbyint(pw / 8.0);

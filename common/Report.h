@@ -38,9 +38,11 @@ struct ReportContent {
   bool half_cone = false;
   QString part_number;
   QString large_radius, small_radius, angle_a, width_x, height_y, inner_chord;
-  QString plate_line;   // empty for a thin sheet without a weld gap
-  QString pieces_line;  // empty for one piece or a half cone
-  QString sheet_line;   // empty without a sheet size: then neither it nor the sheet is printed
+  QStringList plate_row;  // one text per column; empty for a thin sheet
+  QString weight_line;    // empty for a thin sheet
+  QString pieces_line;    // empty for one piece or a half cone
+  QString weld_gap_line;  // empty without a weld gap
+  QString sheet_line;     // empty without a sheet size: then neither it nor the sheet is printed
   std::optional<MarkingPages> marking;
 };
 

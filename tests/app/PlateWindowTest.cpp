@@ -115,7 +115,8 @@ TEST_F(PlateWindowTest, AWeldGapNarrowsEachPieceAndThePrintedReportSaysSo) {
   form->Pieces->setValue(3);
   ASSERT_TRUE(calculate("1000", "500", "400").isEmpty());
   const double without = form->WidthX->text().toDouble();
-  EXPECT_TRUE(form->report_content().plate_line.isEmpty());
+  EXPECT_TRUE(form->report_content().plate_row.isEmpty());
+  EXPECT_TRUE(form->report_content().weld_gap_line.isEmpty());
   form->WeldGap->setText("2*2");
   form->Thickness->setText("10");
   ASSERT_TRUE(calculate("1000", "500", "400").isEmpty());
@@ -127,9 +128,10 @@ TEST_F(PlateWindowTest, AWeldGapNarrowsEachPieceAndThePrintedReportSaysSo) {
   EXPECT_NEAR(without - form->WidthX->text().toDouble(),
               2 * R * (std::sin(h) - std::sin(h - std::asin(2 / R))), 2e-4);
   const ReportContent report = form->report_content();
-  EXPECT_EQ(report.plate_line,
-            "Thickness: 10 (Mean)   K: .5   Weld Gap: 4   Mean Dia: 1000 / 500   Weight: " +
-                form->format_number(form->state.weight_kg) + " kg");
+  EXPECT_EQ(report.plate_row,
+            (QStringList{"Plate: 10 (Mean, K .5)", "Mean Dia A: 1000", "Mean Dia B: 500"}));
+  EXPECT_EQ(report.weight_line, form->WeightLabel->text());
+  EXPECT_EQ(report.weld_gap_line, "Weld Gap: 4");
   EXPECT_EQ(report.pieces_line, "Pieces: 3");
   // A gap that leaves no piece is refused, with the focus on the gap.
   form->WeldGap->setText("600");
