@@ -7,9 +7,9 @@
 
 #include "app/MainForm.h"
 #include "app/StepSpinBox.h"
-#include "app/TemplatePrint.h"
 #include "app/platform/PrintScaling.h"
 #include "cad/widget/CadPrinter.h"
+#include "common/TemplatePrint.h"
 #include "common/Translations.h"
 #include "cone/TemplateTiles.h"
 
@@ -54,7 +54,7 @@ void TMainForm::MenuPrintTemplateClick() {
     return;
   }
   const bool complete =
-      paint_template(*printer.Canvas(), printer.Printer(), layout, piece, lines, texts);
+      paint_template(*printer.Canvas(), device, device.resolution(), layout, piece, lines, texts);
   if (!complete) {
     printer.Abort();
     show_message(QStringLiteral("The template could not be printed: the printer refused a "

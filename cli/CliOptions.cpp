@@ -174,6 +174,20 @@ bool pieces(CliRequest& r, const QString& v, QString& error) {
   return true;
 }
 
+bool paper(CliRequest& r, const QString& v, QString& error) {
+  const struct {
+    const char* name;
+    QPageSize::PageSizeId id;
+  } sizes[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}, {"A3", QPageSize::A3}};
+  for (const auto& s : sizes)
+    if (v.trimmed().compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) {
+      r.paper = s.id;
+      return true;
+    }
+  error = QStringLiteral("option '--paper' takes A4, Letter or A3, not '%1'").arg(v);
+  return false;
+}
+
 // Every option, in the order --help lists them. An option is one line here.
 const std::vector<OptionSpec>& options() {
   static const std::vector<OptionSpec> table = {
@@ -219,6 +233,11 @@ const std::vector<OptionSpec>& options() {
       {"sheet-cdl", "FILE", "write the sheet layouts as CDL",
        output(OutputKind::SheetCdl, "--sheet-cdl")},
       {"pdf", "FILE", "write the printed report as PDF", output(OutputKind::Pdf, "--pdf")},
+      {"ordinates", "FILE.csv", "write the marking table (stations and chord offsets) as CSV",
+       output(OutputKind::Ordinates, "--ordinates")},
+      {"template-pdf", "FILE", "write the full-size template (a map and 1:1 tiles) as PDF",
+       output(OutputKind::TemplatePdf, "--template-pdf")},
+      {"paper", "A4|Letter|A3", "paper of the template's pages (A4)", paper},
       {"help", nullptr, "show this help and exit", flag(&CliRequest::help)},
       {"version", nullptr, "show the version and exit", flag(&CliRequest::version)},
   };

@@ -2,6 +2,7 @@
 // option one line of a table) and the help text made from that table.
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,7 +11,17 @@
 #include "common/ConeData.h"
 
 // The files the command line writes for a cone.
-enum class OutputKind { ResultDxf, ResultIges, ResultCdl, SheetDxf, SheetIges, SheetCdl, Pdf };
+enum class OutputKind {
+  ResultDxf,
+  ResultIges,
+  ResultCdl,
+  SheetDxf,
+  SheetIges,
+  SheetCdl,
+  Pdf,
+  Ordinates,    // the marking table as CSV
+  TemplatePdf,  // the full-size template
+};
 
 struct OutputRequest {
   OutputKind kind;
@@ -32,7 +43,8 @@ struct CliRequest {
   QStringList data;               // --data, in the order given
   QString out_dir;
   bool json = false;
-  std::vector<OutputRequest> outputs;  // in the order given, one per kind (the last given)
+  std::vector<OutputRequest> outputs;           // in the order given, one per kind (the last given)
+  QPageSize::PageSizeId paper = QPageSize::A4;  // of the full-size template
   bool help = false, version = false;
 };
 

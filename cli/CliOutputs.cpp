@@ -3,19 +3,28 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <functional>
 #include <string>
 
 #include "cli/ConeSolve.h"
+#include "common/MarkingText.h"
 #include "common/PlateText.h"
+#include "common/TemplatePrint.h"
+#include "common/Translations.h"
 #include "cone/Drawings.h"
 #include "cone/Marking.h"
 #include "cone/SaveDrawing.h"
+#include "cone/TemplateTiles.h"
 #include "geom/CadCodes.h"
 
 namespace {
+
+// Millimetres a printer keeps free at each edge of a template page.
+constexpr double kTemplateMargin = 10;
 
 struct CadOutput {
   OutputKind kind;
@@ -39,7 +48,8 @@ bool write_cad(SolvedCone& cone, const CadOutput& out, const QString& path, QStr
   return saved;
 }
 
-bool write_pdf(SolvedCone& cone, const QString& path, QString& error) {
+// Refuses a path that is not a regular file or cannot be written, before anything is written.
+bool writable_file(const QString& path, QString& error) {
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) {
     error = QStringLiteral("It is not a regular file.");
@@ -49,8 +59,15 @@ bool write_pdf(SolvedCone& cone, const QString& path, QString& error) {
     error = QStringLiteral("The file is write-protected.");
     return false;
   }
-  // Written beside the file and put in its place when whole, so that a failure leaves a file
-  // that was there as it was.
+  return true;
+}
+
+// A PDF document painted by `paint` (false: a page could not be begun), written beside the
+// file and put in its place when whole, so that a failure leaves a file that was there as it
+// was. `set_up` gives the writer its title and pages before painting begins.
+bool write_pdf_file(const QString& path, const std::function<void(QPdfWriter&)>& set_up,
+                    const std::function<bool(QPainter&, QPdfWriter&)>& paint, QString& error) {
+  if (!writable_file(path, error)) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     error = file.errorString();
@@ -58,8 +75,8 @@ bool write_pdf(SolvedCone& cone, const QString& path, QString& error) {
   }
   {
     QPdfWriter pdf(&file);
-    pdf.setTitle(QStringLiteral("Cone-") + cone.texts.part_number);
     pdf.setCreator(QStringLiteral("Taper Lay"));
+    set_up(pdf);
     QPainter painter;
     if (!painter.begin(&pdf)) {
       file.cancelWriting();
@@ -67,9 +84,7 @@ bool write_pdf(SolvedCone& cone, const QString& path, QString& error) {
       return false;
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-    const bool painted =
-        paint_report(painter, pdf, page.size(), cone_report_content(cone), cone.result, cone.sheet);
+    const bool painted = paint(painter, pdf);
     painter.end();
     if (!painted) {
       file.cancelWriting();
@@ -84,6 +99,72 @@ bool write_pdf(SolvedCone& cone, const QString& path, QString& error) {
   return true;
 }
 
+bool write_report(SolvedCone& cone, const QString& path, QString& error) {
+  return write_pdf_file(
+      path,
+      [&](QPdfWriter& pdf) { pdf.setTitle(QStringLiteral("Cone-") + cone.texts.part_number); },
+      [&](QPainter& painter, QPdfWriter& pdf) {
+        const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
+        return paint_report(painter, pdf, page.size(), cone_report_content(cone), cone.result,
+                            cone.sheet);
+      },
+      error);
+}
+
+// The marking table at the Marking tab's first steps, as Export Marking writes it.
+bool write_ordinates(const SolvedCone& cone, const QString& path, QString& error) {
+  if (!writable_file(path, error)) return false;
+  const PieceOutline piece = piece_outline(cone.state);
+  std::vector<ChordOffset> chords;
+  std::string why;
+  if (!chord_offsets(piece, kDefaultChordStep, chords, why)) chords.clear();
+  const QLocale locale;
+  const NumberText number = [&locale](double x) { return shown_number(x, locale); };
+  const QString csv = marking_csv(marking_stations(piece, kDefaultMarkStep), chords, number,
+                                  csv_separator(locale.decimalPoint()));
+  // A byte order mark, so that spreadsheet programs take the file for UTF-8.
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF") != 3 ||
+      out.write(csv.toUtf8()) < 0 || !out.commit()) {
+    error = out.errorString();
+    return false;
+  }
+  return true;
+}
+
+// The full-size template on pages of `paper` with the margins a printer keeps free.
+bool write_template(const SolvedCone& cone, const QString& path, QPageSize::PageSizeId paper,
+                    QString& error) {
+  const PieceOutline piece = piece_outline(cone.state);
+  const QPageLayout page_layout(
+      QPageSize(paper), QPageLayout::Portrait,
+      QMarginsF(kTemplateMargin, kTemplateMargin, kTemplateMargin, kTemplateMargin),
+      QPageLayout::Millimeter);
+  TemplateLayout layout;
+  std::string why;
+  const QRectF area = page_layout.paintRect(QPageLayout::Millimeter);
+  if (!lay_out_template(piece, area.width(), area.height(), kTemplateOverlap, layout, why)) {
+    error = QString::fromStdString(why);
+    return false;
+  }
+  TemplateTexts texts;
+  texts.title = T_TEMPLATE;
+  texts.how_to = T_TEMPLATE_HOW;
+  if (!cone.texts.part_number.isEmpty())
+    texts.part_number = T_PART_NUMBER + QStringLiteral(": ") + cone.texts.part_number;
+  texts.pages = T_PAGES;
+  return write_pdf_file(
+      path,
+      [&](QPdfWriter& pdf) {
+        pdf.setTitle(QStringLiteral("Template-") + cone.texts.part_number);
+        pdf.setPageLayout(page_layout);
+      },
+      [&](QPainter& painter, QPdfWriter& pdf) {
+        return paint_template(painter, pdf, pdf.resolution(), layout, piece, {}, texts);
+      },
+      error);
+}
+
 }  // namespace
 
 bool is_sheet_output(OutputKind kind) {
@@ -92,10 +173,16 @@ bool is_sheet_output(OutputKind kind) {
   return false;
 }
 
-bool write_output(SolvedCone& cone, OutputKind kind, const QString& path, QString& error) {
+bool write_output(SolvedCone& cone, OutputKind kind, const QString& path,
+                  QPageSize::PageSizeId paper, QString& error) {
   for (const CadOutput& o : kCadOutputs)
     if (o.kind == kind) return write_cad(cone, o, path, error);
-  return write_pdf(cone, path, error);
+  switch (kind) {
+    case OutputKind::Ordinates: return write_ordinates(cone, path, error);
+    case OutputKind::TemplatePdf: return write_template(cone, path, paper, error);
+    default: break;
+  }
+  return write_report(cone, path, error);
 }
 
 ReportContent cone_report_content(const SolvedCone& cone) {

@@ -188,7 +188,7 @@ class Runner {
     }
     for (const auto& [kind, path] : job.files) {
       QString why;
-      if (!write_output(*cone, kind, path, why)) {
+      if (!write_output(*cone, kind, path, request_.paper, why)) {
         err_ << kProgram << ": can't write " << path << ": " << why << '\n';
         fail(kExitUsage);
       }

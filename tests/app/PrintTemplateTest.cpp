@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/TemplatePrint.h"
+#include "common/TemplatePrint.h"
 #include "app/platform/PrintScaling.h"
 #include "cad/widget/CadPrinter.h"
 #include "cone/TemplateTiles.h"

@@ -7,12 +7,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "cli/ConeJson.h"
 #include "cli/ConeSolve.h"
+#include "common/MarkingText.h"
+#include "common/Report.h"
 #include "cone/Marking.h"
+#include "cone/TemplateTiles.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/cli/CliTestSupport.h"
 
@@ -21,6 +26,19 @@ namespace {
 using namespace cli_test;
 
 const QStringList kCone{"--A", "100", "--B", "60", "--height", "30"};
+
+// A cone solved from its three dimensions, as the command line solves it.
+CalculationState cone_test_state(const char* a, const char* b, const char* h) {
+  ConeData texts;
+  texts.dia_a = a;
+  texts.dia_b = b;
+  texts.height = h;
+  SolvedCone cone;
+  QString message;
+  EXPECT_TRUE(solve_cone_texts(
+      texts, [](QString ConeData::*) { return QString(); }, cone, message));
+  return cone.state;
+}
 
 class CliRunTest : public ::testing::Test {
  protected:
@@ -95,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "'--half' and '--pieces'"},
         UsageCase{"NoDensity", kCone + QStringList{"--density", "0"}, "'--density'"},
         UsageCase{"UnknownNesting", kCone + QStringList{"--nesting", "tight"},
-                  "'--nesting' takes rows|best"}),
+                  "'--nesting' takes rows|best"},
+        UsageCase{"UnknownPaper", kCone + QStringList{"--template-pdf", "@/t.pdf", "--paper", "B5"},
+                  "'--paper' takes A4, Letter or A3"},
+        UsageCase{"EmptyOrdinatesName", kCone + QStringList{"--ordinates="}, "'--ordinates'"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CliRunTest, ARefusedConeSaysTheWindowsMessageAndWritesNothing) {
@@ -195,6 +216,68 @@ TEST_F(CliRunTest, ThePlatePiecesAndNestingComeFromTheDataFileOrTheOptions) {
     if (c.expected != 0) {
       EXPECT_NEAR(v.toDouble(), c.expected, 5e-5);
     }
+  }
+}
+
+// The marking table as Export Marking writes it, at the Marking tab's first steps.
+TEST_F(CliRunTest, OrdinatesAreTheMarkingTableAsExportMarkingWritesIt) {
+  const CliResult r = cli(kCone + QStringList{"--pieces", "3", "--ordinates", scratch("m.csv")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  QFile f(scratch("m.csv"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  SolvedCone cone;
+  QString message;
+  ConeData texts;
+  texts.dia_a = "100";
+  texts.dia_b = "60";
+  texts.height = "30";
+  texts.pieces = "3";
+  ASSERT_TRUE(solve_cone_texts(
+      texts, [](QString ConeData::*) { return QString(); }, cone, message));
+  const PieceOutline piece = piece_outline(cone.state);
+  std::vector<ChordOffset> chords;
+  std::string why;
+  ASSERT_TRUE(chord_offsets(piece, kDefaultChordStep, chords, why));
+  const NumberText number = [](double x) { return shown_number(x); };
+  EXPECT_EQ(bytes, "\xEF\xBB\xBF" + marking_csv(marking_stations(piece, kDefaultMarkStep), chords,
+                                                number, csv_separator(QLocale().decimalPoint()))
+                                        .toUtf8());
+  // A third of the cone: stations every 15 degrees from 0 to 120.
+  EXPECT_TRUE(bytes.contains("\r\n8,120,")) << bytes.toStdString();
+}
+
+// The full-size template: a map page and one page per printed tile, on the paper asked for.
+TEST_F(CliRunTest, TheTemplateIsAMapAndItsTilesOnThePaperAskedFor) {
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+  const QStringList cone{"--A", "1000", "--B", "500", "--height", "400", "--part", "T-1"};
+  const struct {
+    const char* paper;
+    const char* size;      // as pdfinfo gives it
+    double width, height;  // the printable area in mm: the page less 10 mm all round
+  } papers[] = {{"A4", "595 x 842 pts (A4)", 190, 277},
+                {"Letter", "612 x 792 pts (letter)", 195.9, 259.4},
+                {"a3", "842 x 1191 pts (A3)", 277, 400}};
+  for (const auto& p : papers) {
+    SCOPED_TRACE(p.paper);
+    const QString pdf = scratch(QString("t-%1.pdf").arg(p.paper));
+    const CliResult r = cli(cone + QStringList{"--template-pdf", pdf, "--paper", p.paper});
+    ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(30000);
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Title:           Template-T-1")) << out.toStdString();
+    EXPECT_TRUE(out.contains(p.size)) << out.toStdString();
+    // As many pages as the tiling of the piece on that paper needs, and the map.
+    CalculationState st = cone_test_state("1000", "500", "400");
+    TemplateLayout layout;
+    std::string why;
+    ASSERT_TRUE(
+        lay_out_template(piece_outline(st), p.width, p.height, kTemplateOverlap, layout, why));
+    EXPECT_TRUE(out.contains(QString("Pages:           %1\n").arg(layout.printed().size() + 1)))
+        << out.toStdString();
   }
 }
 

@@ -11,7 +11,7 @@
 #include "geom/CadDrawTypes.h"
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 // Where every page carries its scale bar: millimetres from the printable area's top-left.
 inline constexpr double kScaleBarLeft = 15, kScaleBarTop = 15;
@@ -26,8 +26,9 @@ struct TemplateTexts {
   QString pages;        // "Pages"
 };
 
-// Paints the map and the tiles on the printer's open document, starting on its current page.
-// False when the printer refused a new page (the job is then incomplete).
-bool paint_template(QPainter& painter, QPrinter& printer, const TemplateLayout& layout,
-                    const PieceOutline& piece, const std::vector<TDLine>& roll_lines,
-                    const TemplateTexts& texts);
+// Paints the map and the tiles on the device's open document (a printer or a PDF writer of
+// `resolution` dots per inch), starting on its current page. False when the device refused a
+// new page (the document is then incomplete).
+bool paint_template(QPainter& painter, QPagedPaintDevice& device, double resolution,
+                    const TemplateLayout& layout, const PieceOutline& piece,
+                    const std::vector<TDLine>& roll_lines, const TemplateTexts& texts);

@@ -1,10 +1,10 @@
-// Painting the full-size template on the printer.
-#include "app/TemplatePrint.h"
+// Painting the full-size template on a printer or a PDF file.
+#include "common/TemplatePrint.h"
 
 #include <QFont>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -48,8 +48,8 @@ QPen pen(double width, const QColor& color = Qt::black, Qt::PenStyle style = Qt:
 // One page of the template, painted in millimetres from the printable area's top-left.
 class TemplatePage {
  public:
-  TemplatePage(QPainter& painter, const QPrinter& printer, double width, double height)
-      : p_(painter), k_(printer.resolution() / 25.4), width_(width), height_(height) {}
+  TemplatePage(QPainter& painter, double resolution, double width, double height)
+      : p_(painter), k_(resolution / 25.4), width_(width), height_(height) {}
 
   double width() const { return width_; }
   double height() const { return height_; }
@@ -203,17 +203,17 @@ void paint_tile(TemplatePage& page, const TemplateLayout& l, const TemplateTile&
 
 }  // namespace
 
-bool paint_template(QPainter& painter, QPrinter& printer, const TemplateLayout& layout,
-                    const PieceOutline& piece, const std::vector<TDLine>& roll_lines,
-                    const TemplateTexts& texts) {
-  TemplatePage page(painter, printer, layout.page_width, layout.page_height);
+bool paint_template(QPainter& painter, QPagedPaintDevice& device, double resolution,
+                    const TemplateLayout& layout, const PieceOutline& piece,
+                    const std::vector<TDLine>& roll_lines, const TemplateTexts& texts) {
+  TemplatePage page(painter, resolution, layout.page_width, layout.page_height);
   painter.save();
   paint_map(page, layout, piece, roll_lines, texts);
   const std::vector<const TemplateTile*> tiles = layout.printed();
   const int count = static_cast<int>(tiles.size()) + 1;
   bool ok = true;
   for (size_t i = 0; i < tiles.size() && ok; ++i) {
-    ok = printer.newPage();
+    ok = device.newPage();
     if (ok)
       paint_tile(page, layout, *tiles[i], piece, roll_lines, texts, static_cast<int>(i) + 2, count);
   }
