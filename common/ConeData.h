@@ -66,7 +66,6 @@ inline constexpr LayoutDataKey kLayoutDataKeys[] = {
     {"Density", &ConeData::density, "7.85"}};
 inline constexpr char kBestNestingValue[] = "Best";
 inline constexpr char kRowsNestingValue[] = "Rows";
-inline constexpr double kSteelDensity = 7.85;  // kg/dm³
 
 // Where the thickness was measured, from the file's word (any case); Mean for anything else.
 MeasuredAt measured_at_value(const QString& text);

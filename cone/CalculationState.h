@@ -8,6 +8,8 @@
 // Which surface of the plate the dimensions were measured at.
 enum class MeasuredAt { Outside, Mean, Inside };
 
+inline constexpr double kSteelDensity = 7.85;  // kg/dm³
+
 // The plate the cone is rolled from, and how it is cut. A thickness of 0 is a thin sheet:
 // the pattern is laid out on the dimensions as measured.
 struct PlateInput {
@@ -15,9 +17,9 @@ struct PlateInput {
   MeasuredAt measured_at = MeasuredAt::Mean;
   double neutral_factor = 0.5;  // K: the neutral surface's place, from the inside face
   double weld_gap = 0;
-  int pieces = 1;           // equal pieces round the cone, 1 to kMaxPieces
-  bool fit_pieces = false;  // choose the fewest pieces that fit the sheet
-  double density = 7.85;    // kg/dm³ (steel)
+  int pieces = 1;                  // equal pieces round the cone, 1 to kMaxPieces
+  bool fit_pieces = false;         // choose the fewest pieces that fit the sheet
+  double density = kSteelDensity;  // kg/dm³
 };
 
 inline constexpr int kMaxPieces = 36;
