@@ -364,11 +364,9 @@ void TMainForm::FormCreate() {
   TabControl1->setCurrentIndex(0);
   IniFile ini(app_data_path + QStringLiteral("Taperlay") + QStringLiteral(".ini"));
   set_language(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Language"), QString()));
-  bool density_ok = false;
-  const double density = QLocale::c().toDouble(
-      ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Density"), QString()),
-      &density_ok);
-  if (density_ok && density > 0) state.plate.density = ini_density = density;
+  // The density and the unit, as the command line reads them.
+  state.plate.density = ini_density =
+      read_layout_settings(app_data_path + QString::fromLatin1(kSettingsFile)).density;
   apply_units(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Units"), QString()));
   // Enter in a field that Calculate reads runs Calculate, as F2 does.
   for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,

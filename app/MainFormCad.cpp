@@ -9,6 +9,7 @@
 #include "app/platform/FileDialogs.h"
 #include "cad/model/CadFileCommon.h"
 #include "cad/widget/TCadDraw.h"
+#include "common/UserSettings.h"
 #include "cone/SaveDrawing.h"
 
 namespace {
@@ -41,9 +42,7 @@ void save_cad(TMainForm& form) {
 }  // namespace
 
 void TMainForm::apply_units(const QString& units) {
-  const QString u = units.trimmed().toLower();
-  metric_units =
-      !(u == QLatin1String("inch") || u == QLatin1String("in") || u == QLatin1String("inches"));
+  metric_units = metric_units_value(units);
   SheetUnits->setText(metric_units ? QStringLiteral("mm") : QStringLiteral("in"));
   // The files say their unit: DXF in a header, IGES in its global section.
   for (TCadDraw* canvas : {CadDraw1, CadDraw2}) declare_units(*canvas, metric_units);

@@ -174,6 +174,16 @@ bool pieces(CliRequest& r, const QString& v, QString& error) {
   return true;
 }
 
+bool units(CliRequest& r, const QString& v, QString& error) {
+  const QString u = v.trimmed().toLower();
+  if (u == QLatin1String("mm") || u == QLatin1String("inch")) {
+    r.metric_units = u == QLatin1String("mm");
+    return true;
+  }
+  error = QStringLiteral("option '--units' takes mm or inch, not '%1'").arg(v);
+  return false;
+}
+
 bool paper(CliRequest& r, const QString& v, QString& error) {
   const struct {
     const char* name;
@@ -218,6 +228,8 @@ const std::vector<OptionSpec>& options() {
       {"nesting", "rows|best", "the sheet layout: rows as entered and turned (rows), or the best",
        word_of(&ConeData::nesting, "--nesting", {"Rows", "Best"})},
       {"part", "TEXT", "part number", text_of(&ConeData::part_number, "--part")},
+      {"units", "mm|inch", "the unit of the dimensions, said in the files (Taperlay.ini's Units)",
+       units},
       {"data", "FILE", "read a .cone data file as Open does; several, or a folder: batch mode",
        data_file},
       {"out-dir", "DIR", "folder for the files written (made if missing)", out_dir},

@@ -45,6 +45,7 @@ struct CliRequest {
   bool json = false;
   std::vector<OutputRequest> outputs;           // in the order given, one per kind (the last given)
   QPageSize::PageSizeId paper = QPageSize::A4;  // of the full-size template
+  std::optional<bool> metric_units;             // --units; else Taperlay.ini's Units
   bool help = false, version = false;
 };
 

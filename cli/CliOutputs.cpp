@@ -207,7 +207,7 @@ ReportContent cone_report_content(const SolvedCone& cone) {
   c.height_y = shown_number(shown_pattern_height(s));
   c.inner_chord = shown_number(s.inner_chord);
   c.plate_row = plate_report_row(s);
-  c.weight_line = weight_text(s, true, QLocale());
+  c.weight_line = weight_text(s, cone.settings.metric_units, QLocale());
   c.weld_gap_line = weld_gap_report_line(s);
   c.pieces_line = pieces_report_line(s, t.half_cone);
   if (s.sheet_height > 0 && s.sheet_width > 0)

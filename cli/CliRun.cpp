@@ -137,8 +137,9 @@ class Origins {
 
 class Runner {
  public:
-  Runner(const CliRequest& request, bool batch, std::ostream& out, std::ostream& err)
-      : request_(request), batch_(batch), out_(out), err_(err) {}
+  Runner(const CliRequest& request, const LayoutSettings& settings, bool batch, std::ostream& out,
+         std::ostream& err)
+      : request_(request), settings_(settings), batch_(batch), out_(out), err_(err) {}
 
   int status() const { return status_; }
 
@@ -167,7 +168,7 @@ class Runner {
     auto cone = std::make_unique<SolvedCone>();
     QString message;
     bool solved = solve_cone_texts(
-        texts, [&origin](QString ConeData::*t) { return origin.of(t); }, *cone, message);
+        texts, [&origin](QString ConeData::*t) { return origin.of(t); }, *cone, message, settings_);
     if (solved)
       for (const std::string& note : cone->notes)
         err_ << prefix << QString::fromStdString(note) << '\n';
@@ -239,6 +240,7 @@ class Runner {
   }
 
   const CliRequest& request_;
+  LayoutSettings settings_;
   bool batch_;
   std::ostream& out_;
   std::ostream& err_;
@@ -283,7 +285,11 @@ int run_cli(const QStringList& args, std::ostream& out, std::ostream& err) {
     return kExitUsage;
   }
 
-  Runner runner(request, batch, out, err);
+  // The unit and the density of the window's settings, unless the command line says the unit.
+  LayoutSettings settings =
+      read_layout_settings(user_files_folder() + QString::fromLatin1(kSettingsFile));
+  if (request.metric_units) settings.metric_units = *request.metric_units;
+  Runner runner(request, settings, batch, out, err);
   runner.fail(status);
   for (const ConeJob& job : jobs) runner.run(job);
   return runner.status();

@@ -7,6 +7,7 @@
 
 #include "cli/ConeSolve.h"
 #include "common/ConeData.h"
+#include "common/PlateText.h"
 #include "common/Report.h"
 
 JsonObject& JsonObject::add(std::string_view key, double value) {
@@ -154,9 +155,9 @@ JsonObject cone_json(const SolvedCone& cone) {
                           .add("inner_chord", s.inner_chord)
                           .add("area", area)
                           .add("pieces", static_cast<int64_t>(s.pieces)));
-  // One whole cone in kilograms (the dimensions in millimetres): only a plate with a
+  // One whole cone in kilograms (also for dimensions in inches): only a plate with a
   // thickness has a weight.
-  if (s.plate.thickness > 0) json.add("weight", s.weight_kg);
+  if (s.plate.thickness > 0) json.add("weight", weight_in_kg(s, cone.settings.metric_units));
   if (s.sheet_width > 0 && s.sheet_height > 0) {
     const double sheet_area = s.sheet_width * s.sheet_height;
     JsonObject sheet;

@@ -34,8 +34,9 @@ void fit(HeadlessCanvas& canvas) {
 }  // namespace
 
 bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCone& cone,
-                      QString& message) {
+                      QString& message, const LayoutSettings& settings) {
   cone.texts = texts;
+  cone.settings = settings;
   cone.notes.clear();
   CalculationState& st = cone.state;
   st = CalculationState{};
@@ -56,7 +57,7 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
     }
   }
   // The plate: the two expressions as the window reads its fields, the rest as Open does.
-  st.plate = plate_settings(texts, kSteelDensity);
+  st.plate = plate_settings(texts, settings.density);
   st.plate.fit_pieces = st.plate.fit_pieces && !texts.half_cone;
   for (const auto& [text, value] : {std::pair{&ConeData::thickness, &st.plate.thickness},
                                     std::pair{&ConeData::weld_gap, &st.plate.weld_gap}}) {
@@ -86,8 +87,8 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
   for (HeadlessCanvas* c : {&cone.result, &cone.sheet}) {
     c->Elements().Clear();
     c->SetBackgroundColor(kDrawingBackground);
-    // The files say their unit, as the window's do (millimetres, its default).
-    declare_units(*c, true);
+    // The files say their unit, as the window's do.
+    declare_units(*c, settings.metric_units);
   }
   if (!build_result_drawing(cone.result, st, kDrawingColors, why)) {
     message = QString::fromStdString(why);

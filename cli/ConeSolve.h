@@ -11,11 +11,13 @@
 #include "cad/model/HeadlessCanvas.h"
 #include "common/ConeData.h"
 #include "common/DrawingLook.h"
+#include "common/UserSettings.h"
 #include "cone/BestNesting.h"
 #include "cone/CalculationState.h"
 
 struct SolvedCone {
   ConeData texts;
+  LayoutSettings settings;  // the unit and the density the cone was solved with
   CalculationState state;
   HeadlessCanvas result{kResultCanvasWidth, kResultCanvasHeight};
   HeadlessCanvas sheet{kSheetCanvasWidth, kSheetCanvasHeight};
@@ -32,5 +34,7 @@ using TextOrigin = std::function<QString(QString ConeData::*)>;
 // Reads the texts as the window reads its fields, solves the cone and builds both drawings,
 // each fitted into its canvas. False, with the window's own message, when the cone is
 // refused; a text that is no expression is refused as "Bad number in <origin>".
+// `settings` gives the unit the files say and the density a cone without its own is weighed
+// with.
 bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCone& cone,
-                      QString& message);
+                      QString& message, const LayoutSettings& settings = {});

@@ -20,9 +20,14 @@ QString measured_name(MeasuredAt m) {
 
 }  // namespace
 
+double weight_in_kg(const CalculationState& state, bool metric_units) {
+  // weight_kg takes the dimensions as millimetres: for inches, cubic inches to dm³ instead.
+  return metric_units ? state.weight_kg : state.weight_kg * 1e6 * kCubicInchInDm3;
+}
+
 double shown_weight(const CalculationState& state, bool metric_units) {
-  // weight_kg takes the dimensions as millimetres: for inches, undo the mm³ -> dm³ factor.
-  return metric_units ? state.weight_kg : state.weight_kg * 1e6 * kCubicInchInDm3 * kPoundsPerKg;
+  const double kg = weight_in_kg(state, metric_units);
+  return metric_units ? kg : kg * kPoundsPerKg;
 }
 
 QString weight_unit(bool metric_units) {

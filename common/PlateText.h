@@ -11,6 +11,8 @@
 // The weight of one cone in kilograms, or in pounds when the dimensions are inches (the
 // neutral area times the thickness is then in cubic inches).
 double shown_weight(const CalculationState& state, bool metric_units);
+// The weight of one cone in kilograms, whatever the unit of the dimensions.
+double weight_in_kg(const CalculationState& state, bool metric_units);
 // "kg" or "lb".
 QString weight_unit(bool metric_units);
 

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "cone/Marking.h"
 #include "cone/TemplateTiles.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/DialogDriver.h"
 #include "tests/cli/CliTestSupport.h"
 
 namespace {
@@ -402,6 +404,36 @@ TEST_F(CliRunTest, TheFilesSayTheirUnitAsTheWindowsDo) {
   ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
   EXPECT_TRUE(read_all(scratch("a.dxf")).contains("$INSUNITS\r\n 70\r\n4\r\n"));
   EXPECT_TRUE(read_all(scratch("a.igs")).contains(",2,2HMM,"));
+}
+
+// The unit and the density of the window's Taperlay.ini hold here too; --units wins.
+TEST_F(CliRunTest, TheUnitAndDensityComeFromTheWindowsSettingsAndUnitsFromTheOption) {
+  QTemporaryDir settings;
+  write_all(settings.filePath("Taperlay.ini"), "[Taperlay]\r\nUnits=inch\r\nDensity=2.7\r\n");
+  ScopedEnv named("TAPERLAY_USER_FILES", settings.path().toUtf8());
+  const QStringList plate = kCone + QStringList{"--thickness", "0.125", "--json"};
+  CliResult r = cli(plate + QStringList{"--dxf", scratch("in.dxf"), "--igs", scratch("in.igs")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(read_all(scratch("in.dxf")).contains("$INSUNITS\r\n 70\r\n1\r\n"));
+  EXPECT_TRUE(read_all(scratch("in.igs")).contains("4HINCH"));
+  QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  EXPECT_EQ(json["cone"].toObject()["density"].toDouble(), 2.7);
+  // Cubic inches of aluminium, in kilograms.
+  const QJsonObject cone = json["cone"].toObject();
+  const double area = M_PI * (cone["neutral_A"].toDouble() + cone["neutral_B"].toDouble()) / 2 *
+                      cone["length"].toDouble();
+  EXPECT_NEAR(json["weight"].toDouble(), area * 0.125 * 0.016387064 * 2.7, 1e-9);
+  const double inch_kg = json["weight"].toDouble();
+
+  r = cli(plate + QStringList{"--units", "mm", "--dxf", scratch("mm.dxf")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(read_all(scratch("mm.dxf")).contains("$INSUNITS\r\n 70\r\n4\r\n"));
+  json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  EXPECT_NEAR(json["weight"].toDouble() / inch_kg, 1 / (25.4 * 25.4 * 25.4), 1e-12);
+  // The text and the report weigh in pounds, as the window does with inches.
+  r = cli(kCone + QStringList{"--thickness", "0.125"});
+  EXPECT_TRUE(r.out.contains(QRegularExpression("\nWeight: [.0-9]+ lb\n"))) << r.out.toStdString();
+  EXPECT_EQ(cli(kCone + QStringList{"--units", "cm"}).status, kExitUsage);
 }
 
 TEST_F(CliRunTest, WithoutJsonOrFilesTheResultTabsValuesArePrinted) {
