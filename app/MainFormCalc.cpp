@@ -81,11 +81,8 @@ bool TMainForm::calculate_items() {
   state.sheet_height = sheet_size(SheetHeight->text());
 
   std::string message;
-  // Fit to sheet needs a sheet; without one the pieces are as the box says.
-  const bool fit = state.plate.fit_pieces && state.sheet_width > 0 && state.sheet_height > 0;
-  const bool solved = fit ? solve_fitting_pieces(state, CadCalc1, message)
-                          : solve_cone(state, HalfCone->isChecked(), CadCalc1, message);
-  if (fit && solved) Pieces->setValue(state.pieces);
+  const bool solved = solve_cone_pieces(state, HalfCone->isChecked(), CadCalc1, message);
+  if (solved && state.plate.fit_pieces) Pieces->setValue(state.pieces);
   if (!solved) {
     // A bad number read as 0 is what a refusal that follows it is about.
     QLineEdit* about = first_bad_field_ ? first_bad_field_ : field_of_refusal(message);

@@ -3,12 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -203,23 +201,11 @@ void TMainForm::MenuExportMarkingClick() {
       choose_file_to_save(this, QStringLiteral("ExportMarkingDialog"),
                           QString::fromLatin1(kCsvFilter), QStringLiteral("csv"), app_data_path);
   if (file.isEmpty()) return;
-  const QFileInfo info(file);
+  const NumberText number = [this](double x) { return format_number(x); };
+  const QString csv =
+      marking_csv(station_rows, chord_rows, number, csv_separator(locale().decimalPoint()));
   QString error;
-  if (info.exists() && !info.isFile()) {
-    error = QStringLiteral("It is not a regular file.");
-  } else if (info.exists() && !info.isWritable()) {
-    error = QStringLiteral("The file is write-protected.");
-  } else {
-    const NumberText number = [this](double x) { return format_number(x); };
-    const QString csv =
-        marking_csv(station_rows, chord_rows, number, csv_separator(locale().decimalPoint()));
-    // A byte order mark, so that spreadsheet programs take the file for UTF-8.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF") != 3 ||
-        out.write(csv.toUtf8()) < 0 || !out.commit())
-      error = out.errorString();
-  }
-  if (!error.isEmpty())
+  if (!save_marking_csv(file, csv, error))
     show_message(QStringLiteral("Can't save the marking table\n") + file + QLatin1Char('\n') +
                  error);
 }

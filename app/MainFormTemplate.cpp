@@ -39,12 +39,7 @@ void TMainForm::MenuPrintTemplateClick() {
   }
   std::vector<TDLine> lines;
   if (RollLines->isChecked()) lines = roll_lines(piece, MarkStep->value());
-  TemplateTexts texts;
-  texts.title = T_TEMPLATE;
-  texts.how_to = T_TEMPLATE_HOW;
-  if (!PartNumber->text().isEmpty())
-    texts.part_number = T_PART_NUMBER + QStringLiteral(": ") + PartNumber->text();
-  texts.pages = T_PAGES;
+  const TemplateTexts texts = template_texts(PartNumber->text());
 
   printer.SetTitle(QStringLiteral("Template-") + PartNumber->text());
   if (!printer.BeginDoc()) {

@@ -6,15 +6,14 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <functional>
 #include <string>
 
 #include "cli/ConeSolve.h"
+#include "common/FileReplace.h"
 #include "common/MarkingText.h"
 #include "common/PlateText.h"
 #include "common/TemplatePrint.h"
-#include "common/Translations.h"
 #include "cone/Drawings.h"
 #include "cone/Marking.h"
 #include "cone/SaveDrawing.h"
@@ -48,55 +47,28 @@ bool write_cad(SolvedCone& cone, const CadOutput& out, const QString& path, QStr
   return saved;
 }
 
-// Refuses a path that is not a regular file or cannot be written, before anything is written.
-bool writable_file(const QString& path, QString& error) {
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) {
-    error = QStringLiteral("It is not a regular file.");
-    return false;
-  }
-  if (info.exists() && !info.isWritable()) {
-    error = QStringLiteral("The file is write-protected.");
-    return false;
-  }
-  return true;
-}
-
-// A PDF document painted by `paint` (false: a page could not be begun), written beside the
-// file and put in its place when whole, so that a failure leaves a file that was there as it
-// was. `set_up` gives the writer its title and pages before painting begins.
+// A PDF document painted by `paint` (false: a page could not be begun), written whole or not
+// at all. `set_up` gives the writer its title and pages before painting begins.
 bool write_pdf_file(const QString& path, const std::function<void(QPdfWriter&)>& set_up,
                     const std::function<bool(QPainter&, QPdfWriter&)>& paint, QString& error) {
-  if (!writable_file(path, error)) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString();
-    return false;
-  }
-  {
-    QPdfWriter pdf(&file);
-    pdf.setCreator(QStringLiteral("Taper Lay"));
-    set_up(pdf);
-    QPainter painter;
-    if (!painter.begin(&pdf)) {
-      file.cancelWriting();
-      error = QStringLiteral("The PDF writer could not begin the document.");
-      return false;
-    }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const bool painted = paint(painter, pdf);
-    painter.end();
-    if (!painted) {
-      file.cancelWriting();
-      error = QStringLiteral("The PDF writer could not begin a new page.");
-      return false;
-    }
-  }
-  if (!file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
+  return replace_file(
+      path,
+      [&](QIODevice& file, QString& why) {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("Taper Lay"));
+        set_up(pdf);
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+          why = QStringLiteral("The PDF writer could not begin the document.");
+          return false;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const bool painted = paint(painter, pdf);
+        painter.end();
+        if (!painted) why = QStringLiteral("The PDF writer could not begin a new page.");
+        return painted;
+      },
+      error);
 }
 
 bool write_report(SolvedCone& cone, const QString& path, QString& error) {
@@ -113,7 +85,6 @@ bool write_report(SolvedCone& cone, const QString& path, QString& error) {
 
 // The marking table at the Marking tab's first steps, as Export Marking writes it.
 bool write_ordinates(const SolvedCone& cone, const QString& path, QString& error) {
-  if (!writable_file(path, error)) return false;
   const PieceOutline piece = piece_outline(cone.state);
   std::vector<ChordOffset> chords;
   std::string why;
@@ -122,14 +93,7 @@ bool write_ordinates(const SolvedCone& cone, const QString& path, QString& error
   const NumberText number = [&locale](double x) { return shown_number(x, locale); };
   const QString csv = marking_csv(marking_stations(piece, kDefaultMarkStep), chords, number,
                                   csv_separator(locale.decimalPoint()));
-  // A byte order mark, so that spreadsheet programs take the file for UTF-8.
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF") != 3 ||
-      out.write(csv.toUtf8()) < 0 || !out.commit()) {
-    error = out.errorString();
-    return false;
-  }
-  return true;
+  return save_marking_csv(path, csv, error);
 }
 
 // The full-size template on pages of `paper` with the margins a printer keeps free.
@@ -147,12 +111,7 @@ bool write_template(const SolvedCone& cone, const QString& path, QPageSize::Page
     error = QString::fromStdString(why);
     return false;
   }
-  TemplateTexts texts;
-  texts.title = T_TEMPLATE;
-  texts.how_to = T_TEMPLATE_HOW;
-  if (!cone.texts.part_number.isEmpty())
-    texts.part_number = T_PART_NUMBER + QStringLiteral(": ") + cone.texts.part_number;
-  texts.pages = T_PAGES;
+  const TemplateTexts texts = template_texts(cone.texts.part_number);
   return write_pdf_file(
       path,
       [&](QPdfWriter& pdf) {

@@ -3,12 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "cli/ConeSolve.h"
 #include "common/ConeData.h"
 #include "common/PlateText.h"
 #include "common/Report.h"
+#include "cone/BestNesting.h"
 
 JsonObject& JsonObject::add(std::string_view key, double value) {
   begin(key);
@@ -83,14 +83,6 @@ std::string json_number(double value) {
 
 namespace {
 
-// The area between the line through the apex along a pattern's straight edge, the line
-// parallel to it at `h` beyond, and the circle of radius `rho` about the apex, on the far side
-// of the apex: the integral of sqrt(rho^2 - v^2) for v from 0 to h (h <= rho).
-double strip_under_circle(double rho, double h) {
-  if (h >= rho) return std::numbers::pi * rho * rho / 4;
-  return (h * std::sqrt(rho * rho - h * h) + rho * rho * std::asin(h / rho)) / 2;
-}
-
 QStringList given(const CalculationState& s) {
   QStringList g;
   if (s.used_dia_a) g << QStringLiteral("A");
@@ -109,18 +101,6 @@ JsonObject layout(int64_t count, double area, double sheet_area, const std::stri
 }
 
 }  // namespace
-
-double pattern_area(const CalculationState& s) {
-  const double R = s.large_radius, r = s.small_radius;
-  const double sector = s.flat_angle / 180 * std::numbers::pi * (R * R - r * r) / 2;
-  const double offset = s.edge_offset();
-  if (offset == 0) return sector;
-  // Each strip runs from the seam line by the edge's offset between the two arcs: added
-  // outside for an overlap, taken off inside for a weld gap (the solver refuses strips that
-  // would reach past the inner arc's end or meet).
-  const double h = std::fabs(offset), sign = offset > 0 ? 1 : -1;
-  return sector + sign * 2 * (strip_under_circle(R, h) - strip_under_circle(r, h));
-}
 
 JsonObject cone_json(const SolvedCone& cone) {
   const CalculationState& s = cone.state;
@@ -145,7 +125,7 @@ JsonObject cone_json(const SolvedCone& cone) {
         .add("density", s.plate.density);
   if (s.plate.weld_gap > 0) c.add("weld_gap", s.plate.weld_gap);
   json.add("cone", c.add("given", given(s)));
-  const double area = pattern_area(s);
+  const double area = nesting::piece_area(s);
   json.add("pattern", JsonObject()
                           .add("large_radius", s.large_radius)
                           .add("small_radius", s.small_radius)

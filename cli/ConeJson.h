@@ -32,10 +32,6 @@ std::string json_string(std::string_view utf8);
 // written as null.
 std::string json_number(double value);
 
-// The area of one pattern as cut: the sector between the two arcs and, with an overlap, the
-// two strips beyond its straight edges.
-double pattern_area(const CalculationState& state);
-
 // {"part", "cone", "pattern", "sheet"}; the part number and the sheet are left out when there
 // are none, and so is the turned layout of a square sheet, which is the one as entered.
 JsonObject cone_json(const SolvedCone& cone);

@@ -58,7 +58,6 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
   }
   // The plate: the two expressions as the window reads its fields, the rest as Open does.
   st.plate = plate_settings(texts, settings.density);
-  st.plate.fit_pieces = st.plate.fit_pieces && !texts.half_cone;
   for (const auto& [text, value] : {std::pair{&ConeData::thickness, &st.plate.thickness},
                                     std::pair{&ConeData::weld_gap, &st.plate.weld_gap}}) {
     uint16_t kind = 0;
@@ -77,10 +76,7 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
 
   TCadCalc calc;
   std::string why;
-  // Fit to sheet needs a sheet; without one the pieces are as given.
-  const bool fitting = st.plate.fit_pieces && st.sheet_width > 0 && st.sheet_height > 0;
-  if (!(fitting ? solve_fitting_pieces(st, calc, why)
-                : solve_cone(st, texts.half_cone, calc, why))) {
+  if (!solve_cone_pieces(st, texts.half_cone, calc, why)) {
     message = QString::fromStdString(why);
     return false;
   }

@@ -1,6 +1,9 @@
 // The marking table as text.
 #include "common/MarkingText.h"
 
+#include <QIODevice>
+
+#include "common/FileReplace.h"
 #include "common/Translations.h"
 
 QStringList station_header() {
@@ -63,4 +66,13 @@ QString marking_csv(const std::vector<MarkStation>& stations,
               o.inner_kind == InnerBoundary::StraightEdge ? T_STRAIGHT_EDGE : T_INNER_ARC},
              separator);
   return out;
+}
+
+bool save_marking_csv(const QString& path, const QString& csv, QString& error) {
+  return replace_file(
+      path,
+      [&csv](QIODevice& out, QString&) {
+        return out.write("\xEF\xBB\xBF") == 3 && out.write(csv.toUtf8()) >= 0;
+      },
+      error);
 }

@@ -29,3 +29,7 @@ QChar csv_separator(const QString& decimal_point);
 QString marking_csv(const std::vector<MarkStation>& stations,
                     const std::vector<ChordOffset>& offsets, const NumberText& number,
                     QChar separator);
+
+// Writes the CSV text to `path` as UTF-8 with a byte order mark (so that spreadsheet programs
+// take it for UTF-8), whole or not at all. False with the reason.
+bool save_marking_csv(const QString& path, const QString& csv, QString& error);

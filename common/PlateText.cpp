@@ -1,6 +1,7 @@
 // Texts of the plate's results.
 #include "common/PlateText.h"
 
+#include "common/ConeData.h"
 #include "common/Report.h"
 
 namespace {
@@ -8,15 +9,6 @@ namespace {
 // Pounds per kilogram, and the cubic decimetres of a cubic inch.
 constexpr double kPoundsPerKg = 2.20462262185;
 constexpr double kCubicInchInDm3 = 0.016387064;
-
-QString measured_name(MeasuredAt m) {
-  switch (m) {
-    case MeasuredAt::Outside: return QStringLiteral("Outside");
-    case MeasuredAt::Inside: return QStringLiteral("Inside");
-    case MeasuredAt::Mean: break;
-  }
-  return QStringLiteral("Mean");
-}
 
 }  // namespace
 
@@ -50,7 +42,7 @@ QStringList plate_report_row(const CalculationState& state, const QLocale& local
   const PlateInput& p = state.plate;
   if (!(p.thickness > 0)) return {};
   return {QStringLiteral("Plate: ") + shown_number(p.thickness, locale) + QStringLiteral(" (") +
-              measured_name(p.measured_at) + QStringLiteral(", K ") +
+              measured_at_text(p.measured_at) + QStringLiteral(", K ") +
               shown_number(p.neutral_factor, locale) + QLatin1Char(')'),
           QStringLiteral("Mean Dia A: ") + shown_number(state.neutral_a, locale),
           QStringLiteral("Mean Dia B: ") + shown_number(state.neutral_b, locale)};

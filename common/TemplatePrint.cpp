@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/Translations.h"
+
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
@@ -202,6 +204,16 @@ void paint_tile(TemplatePage& page, const TemplateLayout& l, const TemplateTile&
 }
 
 }  // namespace
+
+TemplateTexts template_texts(const QString& part_number) {
+  TemplateTexts texts;
+  texts.title = T_TEMPLATE;
+  texts.how_to = T_TEMPLATE_HOW;
+  if (!part_number.isEmpty())
+    texts.part_number = T_PART_NUMBER + QStringLiteral(": ") + part_number;
+  texts.pages = T_PAGES;
+  return texts;
+}
 
 bool paint_template(QPainter& painter, QPagedPaintDevice& device, double resolution,
                     const TemplateLayout& layout, const PieceOutline& piece,

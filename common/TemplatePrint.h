@@ -26,6 +26,9 @@ struct TemplateTexts {
   QString pages;        // "Pages"
 };
 
+// The texts in the program's language, with the part number (none when empty).
+TemplateTexts template_texts(const QString& part_number);
+
 // Paints the map and the tiles on the device's open document (a printer or a PDF writer of
 // `resolution` dots per inch), starting on its current page. False when the device refused a
 // new page (the document is then incomplete).

@@ -651,11 +651,14 @@ BestLayouts best_layouts(const CalculationState& state, TCadCalc& calc, const Pr
   return out;
 }
 
+double piece_area(const CalculationState& state) {
+  return pattern_area(pattern_shape(pattern_geometry(state)));
+}
+
 double sheet_yield(const CalculationState& state, int64_t count, double sheet_width,
                    double sheet_height) {
   if (!(sheet_width > 0 && sheet_height > 0) || count <= 0) return 0;
-  const double area = pattern_area(pattern_shape(pattern_geometry(state)));
-  return static_cast<double>(count) * area / (sheet_width * sheet_height);
+  return static_cast<double>(count) * piece_area(state) / (sheet_width * sheet_height);
 }
 
 }  // namespace nesting

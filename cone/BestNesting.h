@@ -81,6 +81,10 @@ BestLayouts best_layouts(const CalculationState& state, TCadCalc& calc,
 bool layout_valid(const PatternChecker& check, const std::vector<Placement>& placements,
                   double sheet_width, double sheet_height);
 
+// The area of one pattern as cut: the sector between the arcs with an overlap's strips added
+// or a weld gap's taken off.
+double piece_area(const CalculationState& state);
+
 // The share of the sheet the patterns take: true area (overlap strips included) times the
 // count over the sheet's area; 0 without a sheet.
 double sheet_yield(const CalculationState& state, int64_t count, double sheet_width,

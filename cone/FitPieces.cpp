@@ -21,3 +21,9 @@ bool solve_fitting_pieces(CalculationState& st, TCadCalc& calc, std::string& mes
   message = cone_messages::kNoPiecesFit;
   return false;
 }
+
+bool solve_cone_pieces(CalculationState& st, bool half_cone, TCadCalc& calc, std::string& message) {
+  if (st.plate.fit_pieces && !half_cone && st.sheet_width > 0 && st.sheet_height > 0)
+    return solve_fitting_pieces(st, calc, message);
+  return solve_cone(st, half_cone, calc, message);
+}

@@ -17,3 +17,8 @@ inline constexpr const char* kNoPiecesFit =
 // as the sheet layout counts them. Returns false with the refusal, or kNoPiecesFit when no
 // number of pieces fits; st then holds the last solve.
 bool solve_fitting_pieces(CalculationState& st, TCadCalc& calc, std::string& message);
+
+// Solves the cone as Calculate does: in the fewest pieces that fit the sheet when
+// st.plate.fit_pieces asks for it and there is a sheet size (never for a half cone), otherwise
+// in st.plate.pieces (2 for a half cone).
+bool solve_cone_pieces(CalculationState& st, bool half_cone, TCadCalc& calc, std::string& message);

@@ -17,6 +17,7 @@
 #include "cli/ConeSolve.h"
 #include "common/MarkingText.h"
 #include "common/Report.h"
+#include "cone/BestNesting.h"
 #include "cone/Marking.h"
 #include "cone/TemplateTiles.h"
 #include "tests/app/AppTestSupport.h"
@@ -516,7 +517,7 @@ TEST_F(CliRunTest, TheAreaIsThePieceAsCutOverlapIncluded) {
     for (double x = -R; x <= R; x += step)
       for (double y = -R; y <= R; y += step) inside += piece.contains(x + step / 2, y + step / 2);
     const double counted = static_cast<double>(inside) * step * step;
-    EXPECT_NEAR(pattern_area(cone.state), counted, 0.005 * counted);
+    EXPECT_NEAR(nesting::piece_area(cone.state), counted, 0.005 * counted);
   }
 }
 
