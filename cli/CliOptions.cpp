@@ -60,12 +60,17 @@ bool out_dir(CliRequest& r, const QString& v, QString& error) {
   return true;
 }
 
-// A sheet size as the window's fields take it: a plain number in the user's locale or with a
-// point.
+// A plain number in the user's locale or with a point, as the window's sheet fields take it;
+// `ok` says whether the text is one.
+double locale_number(const QString& s, bool& ok) {
+  ok = false;
+  const double value = QLocale().toDouble(s.trimmed(), &ok);
+  return ok ? value : QLocale::c().toDouble(s.trimmed(), &ok);
+}
+
 bool plain_number(const QString& s) {
   bool ok = false;
-  QLocale().toDouble(s.trimmed(), &ok);
-  if (!ok) QLocale::c().toDouble(s.trimmed(), &ok);
+  locale_number(s, ok);
   return ok;
 }
 
@@ -111,11 +116,10 @@ bool clearance(CliRequest& r, const QString& v, QString& error) {
   return true;
 }
 
-// A plain number in the user's locale or with a point; false when it is neither.
+// A finite plain number; false when the text is none.
 bool number_value(const QString& s, double& value) {
   bool ok = false;
-  value = QLocale().toDouble(s.trimmed(), &ok);
-  if (!ok) value = QLocale::c().toDouble(s.trimmed(), &ok);
+  value = locale_number(s, ok);
   return ok && std::isfinite(value);
 }
 
