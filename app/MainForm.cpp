@@ -362,12 +362,13 @@ void TMainForm::FormCreate() {
   TabControl1->setCurrentIndex(1);
   TabControl1->setCurrentIndex(2);
   TabControl1->setCurrentIndex(0);
-  IniFile ini(app_data_path + QStringLiteral("Taperlay") + QStringLiteral(".ini"));
+  const QString settings_file = app_data_path + QString::fromLatin1(kSettingsFile);
+  IniFile ini(settings_file);
   set_language(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Language"), QString()));
   // The density and the unit, as the command line reads them.
-  state.plate.density = ini_density =
-      read_layout_settings(app_data_path + QString::fromLatin1(kSettingsFile)).density;
-  apply_units(ini.ReadString(QStringLiteral("Taperlay"), QStringLiteral("Units"), QString()));
+  const LayoutSettings settings = read_layout_settings(settings_file);
+  state.plate.density = ini_density = settings.density;
+  apply_units(settings.metric_units);
   // Enter in a field that Calculate reads runs Calculate, as F2 does.
   for (QLineEdit* e : {DiameterA, DiameterB, HeightF, Angle, SideLength, Overlap, SheetWidth,
                        SheetHeight, XClearenceEdit, YClearenceEdit})

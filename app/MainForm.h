@@ -133,9 +133,9 @@ class TMainForm : public QMainWindow {
   void MenuCalculateClick();
   void SaveCADResultClick();
   void SaveCADSheetClick();
-  // Takes the `Units` value of Taperlay.ini: `inch` (also "in", "inches") for inches,
-  // anything else millimetres. Shown beside the sheet size and given to the CAD files.
-  void apply_units(const QString& units);
+  // Takes the unit of Taperlay.ini (millimetres or inches): shown beside the sheet size and
+  // given to the CAD files.
+  void apply_units(bool metric);
   void MenuOpenClick();
   void MenuSaveClick();
   void MenuPrintClick();

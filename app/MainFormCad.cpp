@@ -9,7 +9,6 @@
 #include "app/platform/FileDialogs.h"
 #include "cad/model/CadFileCommon.h"
 #include "cad/widget/TCadDraw.h"
-#include "common/UserSettings.h"
 #include "cone/SaveDrawing.h"
 
 namespace {
@@ -41,8 +40,8 @@ void save_cad(TMainForm& form) {
 
 }  // namespace
 
-void TMainForm::apply_units(const QString& units) {
-  metric_units = metric_units_value(units);
+void TMainForm::apply_units(bool metric) {
+  metric_units = metric;
   SheetUnits->setText(metric_units ? QStringLiteral("mm") : QStringLiteral("in"));
   // The files say their unit: DXF in a header, IGES in its global section.
   for (TCadDraw* canvas : {CadDraw1, CadDraw2}) declare_units(*canvas, metric_units);
