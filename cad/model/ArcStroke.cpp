@@ -7,11 +7,6 @@
 
 #include "cad/model/CadPlanar.h"
 
-namespace {
-constexpr double kDegrees = 57.2957795131;
-constexpr int32_t kCounterClockwise = 3;  // ArcSweep's kind for counter-clockwise arcs
-}  // namespace
-
 std::vector<TDPoint> arc_stroke_points(const TSettings& s, double cx, double cy, double cz,
                                        double r, double start_angle, double end_angle,
                                        int32_t view) {
@@ -37,8 +32,8 @@ std::vector<TDPoint> arc_stroke_points(const TSettings& s, double cx, double cy,
   };
   std::vector<TDPoint> points;
   TDPoint from;
-  if (!at(start_angle / kDegrees, from)) return points;
-  const double sweep = ArcSweep(kCounterClockwise, start_angle, end_angle);
+  if (!at(start_angle / kCadDegrees, from)) return points;
+  const double sweep = ArcSweep(kArcCounterClockwise, start_angle, end_angle);
   const int32_t w = ValidPlotWindow(s.current_plot_window) ? s.current_plot_window : 1;
   double segments = 1;
   if (sweep > 0)
@@ -53,7 +48,7 @@ std::vector<TDPoint> arc_stroke_points(const TSettings& s, double cx, double cy,
   points.push_back(from);
   for (int32_t i = 1; i <= n; ++i) {
     TDPoint to;
-    at((start_angle + i * sweep / n) / kDegrees, to);
+    at((start_angle + i * sweep / n) / kCadDegrees, to);
     points.push_back(to);
   }
   return points;

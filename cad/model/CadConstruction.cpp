@@ -10,7 +10,6 @@ namespace {
 constexpr int32_t kMinLayer = 1;
 constexpr int32_t kMaxLayer = 254;
 constexpr int32_t kMinView = code(ElementView::Top);
-constexpr double kFullTurn = 360;
 
 bool InRange(double c) { return c >= -kMaxElementCoord && c <= kMaxElementCoord; }
 
@@ -106,14 +105,8 @@ void ExtendExtents(TSettings& Settings, const TElement& Element) {
       Widen(Settings, end.x, end.y);
       const double from = NormalizeAngle(c(5));
       const double sweep = ArcSweep(kArcCounterClockwise, from, NormalizeAngle(c(6)));
-      for (int quarter = 0; quarter < 4; ++quarter) {
-        double axis = 90.0 * quarter - from;
-        if (axis < 0) axis += kFullTurn;
-        if (axis <= sweep) {
-          const double dx[] = {r, 0, -r, 0}, dy[] = {0, r, 0, -r};
-          Widen(Settings, cx + dx[quarter], cy + dy[quarter]);
-        }
-      }
+      ForEachArcAxisCrossing(cx, cy, r, from, sweep,
+                             [&Settings](double x, double y) { Widen(Settings, x, y); });
       break;
     }
     default: break;

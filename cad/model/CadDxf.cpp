@@ -79,19 +79,8 @@ struct ExtentsBox {
         ArcEndPoints(TDArc{{c(1), c(2), c(3)}, c(4), from, from + sweep}, start, end);
         add(start.x, start.y, c(3));
         add(end.x, end.y, c(3));
-        // Every axis crossing within the sweep.
-        for (int quarter = 0; quarter < 4; ++quarter) {
-          double axis = 90.0 * quarter - from;
-          if (axis < 0) axis += 360;
-          if (axis <= sweep)
-            add(c(1) + c(4) * (quarter == 0   ? 1
-                               : quarter == 2 ? -1
-                                              : 0),
-                c(2) + c(4) * (quarter == 1   ? 1
-                               : quarter == 3 ? -1
-                                              : 0),
-                c(3));
-        }
+        ForEachArcAxisCrossing(c(1), c(2), c(4), from, sweep,
+                               [this, &c](double x, double y) { add(x, y, c(3)); });
         break;
       }
       default: break;

@@ -30,7 +30,6 @@ constexpr int64_t kMaxInsertedElements = 1'000'000;
 // Names of entities not read that a failed load lists at most.
 constexpr size_t kNamesListed = 5;
 
-constexpr TAlphaColor kOtherColor = TAlphaColors::Lime;
 // No group 62: the colour of the layer, which this reader does not know.
 constexpr int32_t kNoColor = INT32_MIN;
 // A code line that is no number: its group is passed over.
@@ -215,7 +214,7 @@ bool bulge_arc(const Vertex& a, const Vertex& b, double& cx, double& cy, double&
 // The colour and layer an insert hands to its block's entities on layer "0" and BYBLOCK.
 struct Inherited {
   int32_t layer = 1;
-  TAlphaColor color = kOtherColor;
+  TAlphaColor color = 0;
 };
 
 struct BlockDefinition {
@@ -246,12 +245,12 @@ class DxfReader {
   void draw_arc_view(const Entity& e, TAlphaColor color);
   void draw(const Entity& e, const SpaceTransform& map, const Inherited& from, int32_t depth);
   // Returns how many elements it added.
-  int64_t draw_polyline(const Entity& e, const SpaceTransform& map, TAlphaColor color,
-                        int32_t layer);
+  void draw_polyline(const Entity& e, const SpaceTransform& map, TAlphaColor color, int32_t layer);
   void expand(const Entity& insert, const SpaceTransform& outer, const Inherited& inherited,
               int32_t depth);
   TAlphaColor color_of(const Entity& e) const {
-    return e.color == kNoColor ? kOtherColor : DxfColor(e.color, background_);
+    // Without a colour of its own (kNoColor) the entity gets the reader's fallback colour.
+    return DxfColor(e.color, background_);
   }
   void add_line(const TDPoint& a, const TDPoint& b, TAlphaColor color, int32_t linetype,
                 int32_t layer);
@@ -446,7 +445,7 @@ void DxfReader::place(Entity& e) {
 void DxfReader::add_line(const TDPoint& a, const TDPoint& b, TAlphaColor color, int32_t linetype,
                          int32_t layer) {
   AddElement(elements_, settings_, code(ElementType::Line), color, a.x, a.y, a.z, b.x, b.y, b.z, 0,
-             linetype, layer, intptr_t{0}, 1);
+             linetype, layer, intptr_t{0}, 1, ExtentsUpdate::Later);
 }
 
 void DxfReader::draw_model(const Entity& e) {
@@ -455,7 +454,7 @@ void DxfReader::draw_model(const Entity& e) {
   switch (e.kind) {
     case Kind::Point:
       AddElement(elements_, settings_, code(ElementType::Point), color, e.first.x, e.first.y,
-                 e.first.z, 0, 0, 0, 0, 0, e.layer, normal, 1);
+                 e.first.z, 0, 0, 0, 0, 0, e.layer, normal, 1, ExtentsUpdate::Later);
       break;
     case Kind::Line: add_line(e.first, e.second, color, e.linetype, e.layer); break;
     case Kind::Arc:
@@ -504,15 +503,14 @@ void DxfReader::draw_arc_view(const Entity& e, TAlphaColor color) {
     view = 1;
   }
   AddElement(elements_, settings_, code(ElementType::Arc), color, c.x, c.y, c.z, e.radius, sa, ea,
-             0, e.linetype, e.layer, intptr_t{0}, view);
+             0, e.linetype, e.layer, intptr_t{0}, view, ExtentsUpdate::Later);
 }
 
-int64_t DxfReader::draw_polyline(const Entity& e, const SpaceTransform& map, TAlphaColor color,
-                                 int32_t layer) {
+void DxfReader::draw_polyline(const Entity& e, const SpaceTransform& map, TAlphaColor color,
+                              int32_t layer) {
   const std::vector<Vertex>& v = e.vertices;
   const size_t n = v.size();
-  const int64_t before = elements_.Count();
-  if (n < 2) return 0;
+  if (n < 2) return;
   // A light polyline and a 2D polyline lie in their own plane at their elevation; the other
   // polylines' vertices are points of space.
   const bool in_space = e.kind == Kind::Polyline && (e.flags & kPolylineInSpace);
@@ -536,7 +534,6 @@ int64_t DxfReader::draw_polyline(const Entity& e, const SpaceTransform& map, TAl
       add_line(point(a), point(b), color, e.linetype, layer);
     }
   }
-  return elements_.Count() - before;
 }
 
 bool DxfReader::spend(int64_t count) {
@@ -556,7 +553,7 @@ void DxfReader::draw(const Entity& e, const SpaceTransform& map, const Inherited
     case Kind::Point: {
       const TDPoint p = map.apply(e.first);
       AddElement(elements_, settings_, code(ElementType::Point), own.color, p.x, p.y, p.z, 0, 0, 0,
-                 0, 0, own.layer, intptr_t{0}, 1);
+                 0, 0, own.layer, intptr_t{0}, 1, ExtentsUpdate::Later);
       break;
     }
     case Kind::Line:

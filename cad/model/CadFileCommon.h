@@ -22,7 +22,6 @@ inline constexpr size_t kMaxCadLineLength = size_t{64} * 1024;
 // A record line with more commas than this reads as all zeros (ReadField).
 inline constexpr int32_t kMaxCadFieldCommas = 22;
 
-
 // Four decimals, rounded, trailing zeros dropped but one kept after the point, and the
 // leading zero dropped: 12.5 "12.5", 100 "100.0", 0 ".0", 0.5 ".5", -0.25 "-.25".
 // A value that rounds to zero is ".0" whatever its sign; one that is not finite is ".0".

@@ -620,7 +620,7 @@ bool ReadIges(std::istream& In, TElements& Elements, TSettings& Settings) {
       }
     }
     AddElement(Elements, Settings, e.Etype, e.Color, e.c[0], e.c[1], e.c[2], e.c[3], e.c[4], e.c[5],
-               0, e.Linetype, e.Layer, normal, 1);
+               0, e.Linetype, e.Layer, normal, 1, ExtentsUpdate::Later);
   }
   RecomputeExtents(Elements, Settings);
   return !lines.Failed();

@@ -39,6 +39,19 @@ inline constexpr int32_t kArcCounterClockwise = 3;
 // for kArcClockwise (any other kind counts as counter-clockwise); 360 when a equals b.
 double ArcSweep(int32_t Kind, double a, double b);
 
+// Calls add(x, y) with each point where the arc of centre (cx, cy) and radius r, running
+// counter-clockwise from `from` (in [0, 360)) by `sweep` degrees, crosses an axis through its
+// centre: with its end points, the arc's bounding box.
+template <class Add>
+void ForEachArcAxisCrossing(double cx, double cy, double r, double from, double sweep, Add add) {
+  const double dx[] = {r, 0, -r, 0}, dy[] = {0, r, 0, -r};
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    double axis = 90.0 * quarter - from;
+    if (axis < 0) axis += 360;
+    if (axis <= sweep) add(cx + dx[quarter], cy + dy[quarter]);
+  }
+}
+
 // Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
                  double xmax, double ymax);

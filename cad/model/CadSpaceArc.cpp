@@ -46,12 +46,12 @@ SpaceArc SpaceArc::transformed(const SpaceTransform& map) const {
   return SpaceArc{map.apply(centre), map.turn(x_axis), map.turn(y_axis), start, end};
 }
 
-int32_t add_space_arc(TElements& elements, TSettings& settings, const SpaceArc& arc,
-                      TAlphaColor color, int32_t linetype, int32_t layer) {
+void add_space_arc(TElements& elements, TSettings& settings, const SpaceArc& arc, TAlphaColor color,
+                   int32_t linetype, int32_t layer) {
   const TTextOrHighlight normal = intptr_t{0};
   const TDPoint &u = arc.x_axis, &v = arc.y_axis, &c = arc.centre;
   const double ru = length(u), rv = length(v);
-  if (!(ru > 0) || !(rv > 0) || !std::isfinite(ru) || !std::isfinite(rv)) return 0;
+  if (!(ru > 0) || !(rv > 0) || !std::isfinite(ru) || !std::isfinite(rv)) return;
   const double from = NormalizeAngle(arc.start);
   const double sweep = ArcSweep(kArcCounterClockwise, from, NormalizeAngle(arc.end));
   const double tolerance = kRelativeTolerance * std::max(ru, rv);
@@ -63,11 +63,10 @@ int32_t add_space_arc(TElements& elements, TSettings& settings, const SpaceArc& 
     const double turn = std::atan2(u.y, u.x) * kCadDegrees;
     const bool from_above = u.x * v.y - u.y * v.x > 0;
     const double sa = from_above ? turn + from : turn - from - sweep;
-    const int32_t before = elements.Count();
     AddElement(elements, settings, code(ElementType::Arc), color, c.x, c.y, c.z, ru,
                NormalizeAngle(sa), NormalizeAngle(sa + sweep), 0, linetype, layer, normal,
-               code(ElementView::Top));
-    return elements.Count() - before;
+               code(ElementView::Top), ExtentsUpdate::Later);
+    return;
   }
   const double radius = std::max(ru, rv);
   const double chord_error = std::max(1E-3, 1E-4 * radius);
@@ -81,15 +80,11 @@ int32_t add_space_arc(TElements& elements, TSettings& settings, const SpaceArc& 
     const double ct = std::cos(t), st = std::sin(t);
     return TDPoint{c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
   };
-  int32_t added = 0;
   TDPoint a = at(0);
   for (int32_t k = 1; k <= n; ++k) {
     const TDPoint b = at(k);
-    const int32_t before = elements.Count();
     AddElement(elements, settings, code(ElementType::Line), color, a.x, a.y, a.z, b.x, b.y, b.z, 0,
-               linetype, layer, normal, code(ElementView::Top));
-    added += elements.Count() - before;
+               linetype, layer, normal, code(ElementView::Top), ExtentsUpdate::Later);
     a = b;
   }
-  return added;
 }

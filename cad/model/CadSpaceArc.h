@@ -36,6 +36,7 @@ inline constexpr int32_t kMaxArcSegments = 1024;
 // Adds the arc as the canvas holds it: an arc of the top view when it is round and its plane
 // lies parallel to the XY plane (one seen from below turned over into it), otherwise lines
 // along it that stay within a ten-thousandth of its radius, and at least 0.001, of the
-// curve. Returns how many elements were added.
-int32_t add_space_arc(TElements& elements, TSettings& settings, const SpaceArc& arc,
-                      TAlphaColor color, int32_t linetype, int32_t layer);
+// curve. The drawing's extents are left to the reader, which recomputes them once it has read
+// every element.
+void add_space_arc(TElements& elements, TSettings& settings, const SpaceArc& arc, TAlphaColor color,
+                   int32_t linetype, int32_t layer);

@@ -14,8 +14,7 @@ class HeadlessCanvas : public TCadDrawModel {
   void EndDraw() override {}
   void DrawPoint2(float, float, float, TAlphaColor) override {}
   void DrawLine2(float, float, float, float, float, float, TAlphaColor, int32_t) override {}
-  void DrawArc2(float, float, float, float, float, float, TAlphaColor, int32_t,
-                int32_t) override {}
+  void DrawArc2(float, float, float, float, float, float, TAlphaColor, int32_t, int32_t) override {}
   void drawcircle2(float, float, float, float, TAlphaColor, int32_t, int32_t) override {}
   void drawtext(float, float, float, float, TAlphaColor, int32_t, int32_t,
                 const std::string&) override {}

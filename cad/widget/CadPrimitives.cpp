@@ -162,7 +162,7 @@ void TCadDraw::DrawArc2(float CenterX, float CenterY, float CenterZ, float radiu
   double sa = NormalizeAngle(StartAngle);
   double e = EndAngle == 0 ? 360 : EndAngle;
   e = NormalizeAngle(e);
-  const double sweep = ArcSweep(3, sa, e);
+  const double sweep = ArcSweep(kArcCounterClockwise, sa, e);
   const double start = e == 0 ? e : 360 - e;
   const double cx = c->X + kPixelCentre, cy = c->Y + kPixelCentre, rp = std::fabs(*r);
   PassGuard g(*this);
