@@ -117,8 +117,6 @@ void TMainForm::MenuCalculateClick() {
   for (const auto& b : back)
     if (!b.used) b.field->setText(field_number(b.value));
 
-  state.sheet_width = sheet_size(SheetWidth->text());
-  state.sheet_height = sheet_size(SheetHeight->text());
   lay_out_sheets();
   show_plate_results();
   zoom_all(DrawingCanvas::Result);

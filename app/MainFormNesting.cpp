@@ -97,7 +97,7 @@ void TMainForm::finish_nesting(uint64_t number) {
   if (nesting_timer_) nesting_timer_->stop();
   NestingProgress->hide();
   std::vector<std::string> messages;
-  build_best_sheet_drawing(*CadDraw2, state, drawing_colors(), done->result, CadCalc1, messages);
+  build_best_sheet_drawing(*CadDraw2, state, drawing_colors(), done->result, messages);
   for (const std::string& m : messages) show_message(QString::fromStdString(m));
   Label17->setText(sheet_count_text());
   YieldLabel->setText(yield_text());

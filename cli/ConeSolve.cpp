@@ -92,7 +92,7 @@ bool solve_cone_texts(const ConeData& texts, const TextOrigin& origin, SolvedCon
   }
   if (best_nesting_value(texts.nesting) && st.sheet_width > 0 && st.sheet_height > 0) {
     cone.best = nesting::best_layouts(st, calc);
-    build_best_sheet_drawing(cone.sheet, st, kDrawingColors, *cone.best, calc, cone.notes);
+    build_best_sheet_drawing(cone.sheet, st, kDrawingColors, *cone.best, cone.notes);
   } else {
     cone.best.reset();
     build_sheet_drawing(cone.sheet, st, kDrawingColors, calc, cone.notes);

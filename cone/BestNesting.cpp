@@ -42,12 +42,6 @@ void clear_upper_vector_state() {
 #endif
 }
 
-int64_t saturate(double v) {
-  if (!(v > 0)) return 0;
-  if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(v);
-}
-
 Box empty_box() { return Box{kInf, kInf, -kInf, -kInf}; }
 
 void extend(Box& b, const Box& c) {
@@ -55,6 +49,13 @@ void extend(Box& b, const Box& c) {
   b.bottom = std::min(b.bottom, c.bottom);
   b.right = std::max(b.right, c.right);
   b.top = std::max(b.top, c.top);
+}
+
+// How far beyond its box a pattern may still come too close to another: the larger clearance
+// and the checks' tolerance.
+double neighbour_gap(const PatternChecker& check) {
+  const Clearances c = check.clearances();
+  return std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
 }
 
 double box_area(const Box& b) {
@@ -154,7 +155,7 @@ Fit count_at(const Lattice& l, const PatternChecker& check, const Bounds& s, dou
                          base + m_hi * l.period + b.right, oy + last * l.rise + b.top});
     }
   }
-  f.count = saturate(total);
+  f.count = trunc_count(total);
   return f;
 }
 
@@ -294,8 +295,7 @@ class Filler {
  public:
   Filler(const PatternChecker& check, std::vector<Placement>& placements, double w, double h)
       : check_(check), ps_(placements), w_(w), h_(h), occ_(cell_size(check)) {
-    const Clearances c = check.clearances();
-    gap_ = std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
+    gap_ = neighbour_gap(check);
     for (size_t i = 0; i < ps_.size(); ++i) occ_.add(check_.box(ps_[i]), static_cast<int>(i));
   }
 
@@ -341,8 +341,7 @@ class Filler {
     Box core = used;
     if (ps_.empty()) core = Box{0, 0, 0, 0};
     core = Box{core.left + size, core.bottom + size, core.right - size, core.top - size};
-    const double core_area =
-        core.right > core.left && core.top > core.bottom ? core.width() * core.height() : 0;
+    const double core_area = box_area(core);
     const double margin_area = std::max(0.0, x_hi * (h_ - y_lo) - core_area);
     double step = least / 10;
     if (margin_area / (step * step) * 4 > kFillCandidates)
@@ -428,8 +427,7 @@ double Lattice::density() const {
 
 bool lattice_valid(const Lattice& l, const PatternChecker& check) {
   if (!(l.period > 0) || !(l.rise > 0) || l.motif.empty() || l.shift_den < 1) return false;
-  const Clearances c = check.clearances();
-  const double gap = std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
+  const double gap = neighbour_gap(check);
   for (size_t i = 0; i < l.motif.size(); ++i) {
     const Box bi = check.box(l.motif[i]);
     for (size_t j = 0; j < l.motif.size(); ++j) {
@@ -534,15 +532,15 @@ SheetLayout grid_layout(const PatternGeometry& g, double sheet_width, double she
       const TDPoint c = plan.centre(i, j, sheet_width, g);
       out.placements.push_back({c.x, c.y, 0});
     }
-  const PatternChecker check(pattern_shape(g), {g.x_clearance, g.y_clearance});
-  if (pattern_shape(g).valid()) out.used = used_box(check, out.placements);
+  const PatternShape shape = pattern_shape(g);
+  if (shape.valid())
+    out.used = used_box(PatternChecker(shape, {g.x_clearance, g.y_clearance}), out.placements);
   return out;
 }
 
 bool layout_valid(const PatternChecker& check, const std::vector<Placement>& placements,
                   double sheet_width, double sheet_height) {
-  const Clearances c = check.clearances();
-  const double gap = std::max({c.x, c.y, 0.0}) + 4 * check.tolerance();
+  const double gap = neighbour_gap(check);
   Occupancy occ(check.box({}).width() + gap);
   for (size_t i = 0; i < placements.size(); ++i) {
     const Placement& p = placements[i];

@@ -66,4 +66,4 @@ void draw_roll_lines(TCadDrawModel& canvas, const CalculationState& state, doubl
 // counts.
 void build_best_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
                               const DrawingColors& colors, const nesting::BestLayouts& best,
-                              TCadCalc& calc, std::vector<std::string>& messages);
+                              std::vector<std::string>& messages);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cone/ConeSolver.h"
+#include "cone/FlatPattern.h"
 #include "cone/NumberFormat.h"
 
 namespace {
@@ -73,14 +74,9 @@ PieceOutline piece_outline(const CalculationState& st) {
   for (double exact : {360.0, 180.0})
     if (std::fabs(p.around - exact) < 1e-9 * exact) p.around = exact;
   p.edge_offset = st.edge_offset();
-  if (p.edge_offset != 0) {
-    p.outer_corner = st.outer_overlap_point;
-    p.inner_corner = st.inner_overlap_point;
-  } else {
-    const double s = rad(90 - st.flat_angle / 2);
-    p.outer_corner = TDPoint{st.large_radius * std::cos(s), st.large_radius * std::sin(s), 0};
-    p.inner_corner = TDPoint{st.small_radius * std::cos(s), st.small_radius * std::sin(s), 0};
-  }
+  const PatternCorners c = dimension_corners(st);
+  p.outer_corner = TDPoint{c.x1, c.y1, 0};
+  p.inner_corner = TDPoint{c.x2, c.y2, 0};
   return p;
 }
 

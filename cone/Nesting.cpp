@@ -21,12 +21,6 @@ constexpr int kRefineSteps = 80;          // golden-section steps around the bes
 // and layouts that never overlapped must keep their exact pitch and count.
 constexpr double kSamePitch = 1e-5;
 
-int64_t trunc_count(double q) {
-  if (!(q > 0)) return 0;
-  if (q >= 9.2e18) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(std::trunc(q));
-}
-
 struct Corners {
   TDPoint inner, outer;  // right-hand corners used for nesting
 };
@@ -74,6 +68,12 @@ double max_rise(double rc, const Curve& p) {
 }
 
 }  // namespace
+
+int64_t trunc_count(double q) {
+  if (!(q > 0)) return 0;
+  if (q >= 9.2e18) return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(std::trunc(q));
+}
 
 PatternGeometry pattern_geometry(const CalculationState& state) {
   return PatternGeometry{
@@ -157,12 +157,17 @@ TDPoint SheetPlan::centre(int64_t i, int64_t j, double x0, const PatternGeometry
                  g.y_clearance - lowest_y + static_cast<double>(j) * row_pitch, 0};
 }
 
+bool layout_defined(const PatternGeometry& g, double layout_width, double check_height) {
+  return layout_width > 0 && check_height > 0 && g.small_radius > 0 && g.large_radius > 0 &&
+         g.flat_angle > 0;
+}
+
 SheetPlan plan_sheet(const PatternGeometry& g, double sheet_width, double sheet_height,
                      double layout_width, double check_height, TCadCalc& calc) {
   SheetPlan plan;
-  const double R = g.large_radius, r = g.small_radius, t = g.flat_angle;
-  if (!(layout_width > 0) || !(check_height > 0) || !(r > 0) || !(R > 0) || !(t > 0)) return plan;
+  if (!layout_defined(g, layout_width, check_height)) return plan;
   plan.defined = true;
+  const double R = g.large_radius, t = g.flat_angle;
 
   const Corners c = nesting_corners(g);
   plan.lowest_y = t <= 180 ? c.inner.y : c.outer.y;

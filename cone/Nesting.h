@@ -52,6 +52,14 @@ struct SheetPlan {
   TDPoint centre(int64_t i, int64_t j, double x0, const PatternGeometry& g) const;
 };
 
+// Whether patterns of layout_width (nesting_layout_width) and check_height
+// (nesting_check_height) can be laid out at all (SheetPlan::defined), whatever the sheet.
+bool layout_defined(const PatternGeometry& g, double layout_width, double check_height);
+
+// A count from a non-negative real: truncated, 0 for anything not above 0, saturated at
+// INT64_MAX.
+int64_t trunc_count(double q);
+
 // Lays out patterns of layout_width (nesting_layout_width) and check_height
 // (nesting_check_height) on a sheet. Counts are computed, never enumerated, so any sheet
 // size finishes at once.

@@ -32,11 +32,18 @@ double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 double norm(Point a) { return std::hypot(a.x, a.y); }
 
+// A turn in degrees as a number of quarter turns, 0 to 3; -1 when it is no whole number of
+// quarter turns.
+int quarter_turns(double degrees) {
+  const double q = degrees / 90;
+  if (q != std::nearbyint(q)) return -1;
+  return static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4));
+}
+
 // Cosine and sine of a turn in degrees; exact for multiples of 90 degrees.
 Point turn_vector(double degrees) {
-  const double q = degrees / 90;
-  if (q == std::nearbyint(q)) {
-    switch (static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4))) {
+  if (const int quarters = quarter_turns(degrees); quarters >= 0) {
+    switch (quarters) {
       case 0: return {1, 0};
       case 1: return {0, 1};
       case 2: return {-1, 0};
@@ -299,9 +306,9 @@ PatternChecker::PatternChecker(const PatternShape& shape, Clearances clearances)
 
 Outline PatternChecker::outline(const PatternShape& s, const std::array<Outline, 4>& turned,
                                 const Placement& p) const {
-  const double q = p.turn / 90;
-  if (q != std::nearbyint(q)) return placed_outline(s, p);
-  Outline o = turned[static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4))];
+  const int quarters = quarter_turns(p.turn);
+  if (quarters < 0) return placed_outline(s, p);
+  Outline o = turned[quarters];
   const Point at{p.x, p.y};
   o.outer.centre = at;
   o.inner.centre = at;
@@ -319,12 +326,8 @@ PatternChecker PatternChecker::with_margin(double margin) const {
 }
 
 Box PatternChecker::box(const Placement& p) const {
-  const double q = p.turn / 90;
-  if (q == std::nearbyint(q)) {
-    const int k = static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4));
-    const Box& b = boxes_[k];
-    return Box{b.left + p.x, b.bottom + p.y, b.right + p.x, b.top + p.y};
-  }
+  if (const int quarters = quarter_turns(p.turn); quarters >= 0)
+    return shifted(boxes_[quarters], p.x, p.y);
   return bounding_box(placed_outline(shape_, p));
 }
 
@@ -358,12 +361,11 @@ bool PatternChecker::apart(const Placement& a, const Placement& b) const {
 
 double PatternChecker::piecewise_distance(const Placement& a, const Placement& b,
                                           double enough) const {
-  const double qa = a.turn / 90, qb = b.turn / 90;
-  if (qa != std::nearbyint(qa) || qb != std::nearbyint(qb))
+  const int qa = quarter_turns(a.turn), qb = quarter_turns(b.turn);
+  if (qa < 0 || qb < 0)
     return outline_distance(outline(shape_, outlines_, a), outline(shape_, outlines_, b));
-  const auto turn_of = [](double q) { return static_cast<int>(std::fmod(std::fmod(q, 4) + 4, 4)); };
-  const std::array<Box, 4>& ba = piece_boxes_[turn_of(qa)];
-  const std::array<Box, 4>& bb = piece_boxes_[turn_of(qb)];
+  const std::array<Box, 4>& ba = piece_boxes_[qa];
+  const std::array<Box, 4>& bb = piece_boxes_[qb];
   const Outline oa = outline(shape_, outlines_, a), ob = outline(shape_, outlines_, b);
   const Arc* arcs_a[2] = {&oa.outer, &oa.inner};
   const Arc* arcs_b[2] = {&ob.outer, &ob.inner};

@@ -1,6 +1,4 @@
 // The result drawing: the flat pattern's cut outline, its seam marks and the dimensions Y, X and A.
-#include <cmath>
-
 #include "cone/ConeSolver.h"
 #include "cone/Drawings.h"
 #include "cone/FlatPattern.h"
@@ -112,7 +110,6 @@ bool build_result_drawing(TCadDrawModel& canvas, CalculationState& state,
     pen.arrow(dc, ArrowHead::Up, xd, R);
     pen.arrow(dc, ArrowHead::Down, xd, y1);
     pen.letter(dc, 'Y', xd, ym);
-    state.pattern_height = std::fabs(y1) + R;
   } else {
     const double xd = 1.4 * x1;
     pen.line(dc, x2, y2, 1.5 * x1, y2);
@@ -124,7 +121,6 @@ bool build_result_drawing(TCadDrawModel& canvas, CalculationState& state,
     pen.arrow(dc, ArrowHead::Up, xd, R);
     pen.arrow(dc, ArrowHead::Down, xd, y2);
     pen.letter(dc, 'Y', xd, y2 + (R - y2) / 2);
-    state.pattern_height = R - y2;
   }
 
   if (sector > 180) {

@@ -37,16 +37,9 @@ class SheetPen {
     line(kSheetLine, right, top, left, top);
   }
 
-  // One pattern with its arcs' centre at (centre_x, centre_y).
-  void pattern(double centre_x, double centre_y) {
-    if (state_.flat_angle < 1) return;
-    draw_pattern_outline(canvas_, state_, centre_x, centre_y, colors_.sheet_pattern,
-                         colors_.overlap);
-  }
-
-  // One pattern turned by `turn` degrees about its arcs' centre (centre_x, centre_y): the
-  // same outline as pattern(), turned.
-  void turned_pattern(double centre_x, double centre_y, double turn) {
+  // One pattern with its arcs' centre at (centre_x, centre_y), turned by `turn` degrees
+  // about it.
+  void pattern(double centre_x, double centre_y, double turn = 0) {
     if (state_.flat_angle < 1) return;
     draw_pattern_outline(canvas_, state_, centre_x, centre_y, colors_.sheet_pattern,
                          colors_.overlap, turn);
@@ -115,14 +108,12 @@ LayoutCount lay_out_sheet(SheetPen& pen, const CalculationState& state, TCadCalc
 }
 
 // The best layout of one sheet, drawn as the grid is: the sheet, then its patterns.
-LayoutCount lay_out_best_sheet(SheetPen& pen, const CalculationState& state, TCadCalc& calc,
+LayoutCount lay_out_best_sheet(SheetPen& pen, const CalculationState& state,
                                const nesting::SheetLayout& layout, double sheet_width,
                                double sheet_height, double right_edge,
                                std::vector<std::string>& messages) {
   const PatternGeometry g = pattern_geometry(state);
-  const SheetPlan plan = plan_sheet(g, sheet_width, sheet_height, nesting_layout_width(g),
-                                    nesting_check_height(g), calc);
-  if (!plan.defined) {
+  if (!layout_defined(g, nesting_layout_width(g), nesting_check_height(g))) {
     pen.text(sheet_width / 2, sheet_height / 2, cone_messages::kNoCones);
     messages.emplace_back(cone_messages::kNoCones);
     return {};
@@ -132,7 +123,7 @@ LayoutCount lay_out_best_sheet(SheetPen& pen, const CalculationState& state, TCa
   int64_t drawn = 0;
   for (const nesting::Placement& p : layout.placements) {
     if (drawn >= kMaxPatternsDrawn) break;
-    pen.turned_pattern(left + p.x, p.y, p.turn);
+    pen.pattern(left + p.x, p.y, p.turn);
     ++drawn;
   }
   return {layout.count, drawn};
@@ -163,16 +154,16 @@ void build_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
 
 void build_best_sheet_drawing(TCadDrawModel& canvas, CalculationState& state,
                               const DrawingColors& colors, const nesting::BestLayouts& best,
-                              TCadCalc& calc, std::vector<std::string>& messages) {
+                              std::vector<std::string>& messages) {
   state.count_upright = state.count_turned = 0;
   const double width = state.sheet_width, height = state.sheet_height;
   if (width <= 0 || height <= 0) return;
   SheetPen pen(canvas, state, colors);
   const LayoutCount upright =
-      lay_out_best_sheet(pen, state, calc, best.upright, width, height, 0, messages);
+      lay_out_best_sheet(pen, state, best.upright, width, height, 0, messages);
   LayoutCount turned;
   if (width != height)
-    turned = lay_out_best_sheet(pen, state, calc, best.turned, height, width, height, messages);
+    turned = lay_out_best_sheet(pen, state, best.turned, height, width, height, messages);
   state.count_upright = upright.count;
   state.count_turned = turned.count;
   note_partial(pen, upright, turned, width, height);

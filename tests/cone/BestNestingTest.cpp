@@ -245,7 +245,7 @@ TEST(BestSheetDrawing, DrawsEveryPlacedPatternTurnedAsPlaced) {
   const nesting::BestLayouts best = nesting::best_layouts(st, calc);
   cone_test::ModelCanvas canvas;
   std::vector<std::string> messages;
-  build_best_sheet_drawing(canvas, st, cone_test::window_colors(), best, calc, messages);
+  build_best_sheet_drawing(canvas, st, cone_test::window_colors(), best, messages);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(st.count_upright, best.upright.count);
   EXPECT_EQ(st.count_turned, best.turned.count);
