@@ -241,6 +241,10 @@ class TMainForm : public QMainWindow {
 
   void finish_nesting(uint64_t job_number);
   void show_nesting_progress();
+  // Waits for the job's thread and ends it, with its progress bar.
+  void end_nesting_job(NestingJob& job);
+  // The sheet's messages, counts and yield, and the sheet zoomed to its drawing.
+  void show_sheet_results(const std::vector<std::string>& messages);
 
   std::unique_ptr<NamedMutex> mutex_;
   std::unique_ptr<NestingJob> nesting_job_;

@@ -45,10 +45,7 @@ void TMainForm::lay_out_sheets() {
   if (!best_nesting() || !has_sheet) {
     std::vector<std::string> messages;
     build_sheet_drawing(*CadDraw2, state, drawing_colors(), CadCalc1, messages);
-    for (const std::string& m : messages) show_message(QString::fromStdString(m));
-    Label17->setText(sheet_count_text());
-    YieldLabel->setText(yield_text());
-    zoom_all(DrawingCanvas::Sheet);
+    show_sheet_results(messages);
     return;
   }
   // The best layouts: searched in a worker thread on a copy of the state; the counts show
@@ -92,12 +89,21 @@ void TMainForm::finish_nesting(uint64_t number) {
   // A job that was cancelled, or already finished by wait_for_nesting, is gone.
   if (!nesting_job_ || nesting_job_->number != number) return;
   std::unique_ptr<NestingJob> done = std::move(nesting_job_);
-  done->thread->wait();
-  delete done->thread;
-  if (nesting_timer_) nesting_timer_->stop();
-  NestingProgress->hide();
+  end_nesting_job(*done);
   std::vector<std::string> messages;
   build_best_sheet_drawing(*CadDraw2, state, drawing_colors(), done->result, messages);
+  show_sheet_results(messages);
+}
+
+void TMainForm::end_nesting_job(NestingJob& job) {
+  job.thread->wait();
+  delete job.thread;
+  job.thread = nullptr;
+  if (nesting_timer_) nesting_timer_->stop();
+  NestingProgress->hide();
+}
+
+void TMainForm::show_sheet_results(const std::vector<std::string>& messages) {
   for (const std::string& m : messages) show_message(QString::fromStdString(m));
   Label17->setText(sheet_count_text());
   YieldLabel->setText(yield_text());
@@ -115,10 +121,7 @@ void TMainForm::cancel_nesting() {
   std::unique_ptr<NestingJob> job = std::move(nesting_job_);
   job->cancel.store(true);
   job->thread->disconnect(this);
-  job->thread->wait();
-  delete job->thread;
-  if (nesting_timer_) nesting_timer_->stop();
-  NestingProgress->hide();
+  end_nesting_job(*job);
   if (Label17->text().startsWith(QStringLiteral("Searching")))
     Label17->setText(QStringLiteral("---"));
 }
