@@ -125,10 +125,7 @@ void RecomputeExtents(const TElements& Elements, TSettings& Settings) {
   Settings.max_x = Settings.max_y = kEmptyExtentsMax;
   for (int32_t i = 0; i < Elements.Count(); ++i) {
     const TElement& e = Elements[i];
-    const int32_t layer = e.Layer();
-    if (e.Deleted() || layer < 0 || layer >= kLayerCount ||
-        !Settings.visible_layer[static_cast<size_t>(layer)])
-      continue;
+    if (e.Deleted() || !Settings.LayerVisible(e.Layer())) continue;
     ExtendExtents(Settings, e);
   }
 }

@@ -46,9 +46,7 @@ bool TCadDrawModel::PaintModeSelects(int32_t Mode, const TElement& Element) cons
   switch (static_cast<PaintMode>(Mode)) {
     case PaintMode::All: return true;
     case PaintMode::VisibleLayers:
-    case PaintMode::Preview:
-      return layer >= 0 && layer < kLayerCount &&
-             FSettings->visible_layer[static_cast<size_t>(layer)];
+    case PaintMode::Preview: return FSettings->LayerVisible(layer);
     case PaintMode::GroupMembers: return Element.Highlight() == code(HighlightState::Group);
     case PaintMode::GroupCopies: return Element.Highlight() == code(HighlightState::Copy);
     default:

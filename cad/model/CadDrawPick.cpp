@@ -183,9 +183,7 @@ bool TCadDrawModel::HitArc(const TElement& Element, const TDPoint& P, double sca
 
 bool TCadDrawModel::HitElement(const TElement& Element, const TDPoint& P, double scale, double tol,
                                TDPoint& NearEnd, TDPoint& FarEnd) const {
-  const int32_t layer = Element.Layer();
-  if (layer < 0 || layer >= kLayerCount || !FSettings->visible_layer[static_cast<size_t>(layer)])
-    return false;
+  if (!FSettings->LayerVisible(Element.Layer())) return false;
   const int32_t type = Element.Etype();
   bool hit = false;
   if (FSettings->type_of_pick == kPointsOnlyPick) {

@@ -99,6 +99,10 @@ class TSettings {
   int32_t current_layer = 1;
   int32_t current_view = 1;
   std::array<bool, kLayerCount> visible_layer{};
+  // Whether the layer is one of the canvas's and shown.
+  bool LayerVisible(int32_t layer) const {
+    return layer >= 0 && layer < kLayerCount && visible_layer[static_cast<size_t>(layer)];
+  }
   std::string FFontFamily = "Tahoma";
   TCadFont FFont;  // kept for the component's user; nothing on screen is drawn with it
   float FFontSize = 10;

@@ -419,12 +419,8 @@ bool OpenCadFile(const std::string& FileName, std::ifstream& In, std::string* Er
   return false;
 }
 
-bool CadLayerVisible(const TSettings& Settings, int32_t Layer) {
-  return Layer >= 0 && Layer < kLayerCount && Settings.visible_layer[static_cast<size_t>(Layer)];
-}
-
 bool CadElementWritten(const TSettings& Settings, const TElement& Element) {
-  if (Element.Deleted() || !CadLayerVisible(Settings, Element.Layer())) return false;
+  if (Element.Deleted() || !Settings.LayerVisible(Element.Layer())) return false;
   for (int32_t i = 1; i <= 6; ++i)
     if (!std::isfinite(Element.Coord(i))) return false;
   return true;

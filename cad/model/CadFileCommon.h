@@ -139,9 +139,6 @@ bool WriteCadRecords(const std::string& FileName, const TElements& Elements, TSe
 // or FileName is a folder.
 bool OpenCadFile(const std::string& FileName, std::ifstream& In, std::string* Error);
 
-// Layer visible in Settings; layers outside 0 to 254 count as hidden.
-bool CadLayerVisible(const TSettings& Settings, int32_t Layer);
-
 // Whether a writer takes Element: not deleted, on a visible layer and with finite
 // coordinates (a coordinate that is not a number has no place in a cutting file).
 bool CadElementWritten(const TSettings& Settings, const TElement& Element);

@@ -80,8 +80,7 @@ void ElementPainter::paint(const TElements& elements) {
   const TSettings& s = model_.CadSettings();
   for (int32_t i = 0; i < elements.Count(); ++i) {
     const TElement& e = elements[i];
-    if (e.Deleted()) continue;
-    if (e.Layer() < 0 || e.Layer() >= kLayerCount || !s.visible_layer[e.Layer()]) continue;
+    if (e.Deleted() || !s.LayerVisible(e.Layer())) continue;
     paint_element(e);
   }
 }
